@@ -1,0 +1,75 @@
+#pragma once
+// The one seam between the imaging library and its codecs: each format has a file of its
+// own that opens a picture from its bytes (header only) and decodes it on request.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "worker/imaging/Status.h"
+
+namespace imaging {
+
+// Pictures whose decoded pixels would exceed this fail with OutOfMemory, checked before
+// anything that size is allocated (after DCT scaling for JPEG).
+constexpr uint64_t kMaxDecodedPixels = 178956970;
+// Cap on a decoder's working memory (a progressive JPEG's coefficients, for one).
+constexpr size_t kMaxDecoderMemory = size_t{512} << 20;
+
+// Decoded pixels: 8 bits a channel, RGB (3 channels) or RGBA with straight alpha (4),
+// rows top-down and tightly packed, in sRGB.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The bytes of a picture file; they stay valid while any decoder holds them.
+class FileBytes {
+public:
+    virtual ~FileBytes() = default;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// A picture whose header has been read; its pixels are decoded only when asked for.
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    // The stored size, before any EXIF orientation.
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // EXIF orientation, 1 (as stored) to 8; the library applies it after decoding.
+    virtual int Orientation() const { return 1; }
+    // False when every pixel is known to be opaque.
+    virtual bool HasAlpha() const = 0;
+    // Decodes the whole picture in its stored orientation, at the smallest scale the codec
+    // offers whose size still covers minWidth by minHeight (codecs without scaling decode
+    // at full size). The result is in sRGB.
+    virtual Status Decode(int minWidth, int minHeight, Raster& out) = 0;
+
+protected:
+    int width = 0;
+    int height = 0;
+};
+
+// Each codec's entry point: UnknownImageFormat when the bytes are not of its format (told
+// by their magic bytes, never by the file name), another failure status when the header is
+// damaged or too large, Ok with `out` set otherwise.
+using DecoderOpener = Status (*)(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+
+// Converts an RGB or RGBA raster from the colour space of an embedded ICC profile to sRGB;
+// a profile that cannot be used leaves the raster as it is.
+void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster);
+
+// OutOfMemory when width by height pixels exceed kMaxDecodedPixels (or either is not
+// positive: InvalidParameter), Ok otherwise.
+Status CheckDecodedSize(int64_t width, int64_t height);
+
+}  // namespace imaging
