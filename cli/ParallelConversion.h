@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "cli/WorkerJob.h"
+
+class InterruptWatch;
+
+struct ConversionOutcome {
+    // Per picture: its display copy was made, so it goes on the pages (the pictures the
+    // sequential build would have listed).
+    std::vector<bool> listed;
+    // Per picture: a job of it could not be started.
+    std::vector<bool> notStarted;
+    bool cancelled = false;
+};
+
+// Converts the pictures with up to maxWorkers workers at once. The result is the sequential
+// build's: each chain of pictures that share files runs one job at a time in listing order,
+// and a picture's thumbnail comes before its display copy. A Ctrl-C stops new jobs (a picture
+// whose thumbnail was running is not listed); a second one stops the running workers and
+// removes what they were writing. onPictureDone gets the number of pictures done so far.
+ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, std::size_t maxWorkers,
+                                  const InterruptWatch& watch,
+                                  const std::function<void(std::size_t done)>& onPictureDone);

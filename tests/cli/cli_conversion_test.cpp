@@ -1,0 +1,98 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "tests/cli/support/CliSandbox.h"
+#include "tests/cli/support/CliWorkerLog.h"
+#include "cli/InterruptWatch.h"
+#include "cli/ParallelConversion.h"
+
+namespace {
+
+class ConversionTest : public testing::Test {
+protected:
+    CliSandbox sandbox;
+    std::filesystem::path log = sandbox.path() / "worker.log";
+    std::string source = sandbox.Folder("src").string() + "/";
+    std::string target = sandbox.Folder("album").string() + "/";
+    std::string worker = (FakeWorkerDir() / "process").string();
+
+    void SetUp() override {
+        setenv("PICTAVO_FAKE_WORKER_LOG", log.c_str(), 1);
+        setenv("PICTAVO_FAKE_WORKER_MS", "60", 1);
+    }
+    void TearDown() override {
+        unsetenv("PICTAVO_FAKE_WORKER_LOG");
+        unsetenv("PICTAVO_FAKE_WORKER_MS");
+    }
+
+    WorkerJob Job(const std::string& input, const std::string& output) const {
+        return {{worker, "-i", input, "-o", output, "-n", "70"}, input, output};
+    }
+    PictureWork Picture(const std::string& name, const std::string& outputName) const {
+        sandbox.File("src/" + name, name);
+        return {name, Job(source + name, target + "thumb_" + outputName),
+                Job(source + name, target + "org_" + outputName)};
+    }
+    ConversionOutcome Convert(const std::vector<PictureWork>& pictures, std::size_t workers,
+                              std::vector<std::size_t>* progress = nullptr) {
+        InterruptWatch watch;
+        return ConvertPictures(pictures, workers, watch, [&](std::size_t done) {
+            if (progress) progress->push_back(done);
+        });
+    }
+};
+
+TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
+    std::vector<PictureWork> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
+    for (std::size_t workers : {1u, 3u}) {
+        SCOPED_TRACE(workers);
+        std::filesystem::remove(log);
+        std::vector<std::size_t> progress;
+        ConversionOutcome outcome = Convert(pictures, workers, &progress);
+        std::vector<WorkerEvent> events = ReadWorkerLog(log);
+        ASSERT_EQ(events.size(), 48u);
+        EXPECT_EQ(MostAtOnce(events), static_cast<int>(workers));
+        EXPECT_EQ(outcome.listed, std::vector<bool>(12, true));
+        EXPECT_EQ(outcome.notStarted, std::vector<bool>(12, false));
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(progress.size(), 12u);
+        EXPECT_EQ(progress.back(), 12u);
+        for (int i = 0; i < 12; ++i) {
+            std::string name = std::to_string(i) + ".jpg";
+            // A picture's thumbnail is made before its display copy.
+            EXPECT_EQ(InputsWriting(events, target + "thumb_" + name), std::vector<std::string>{source + name});
+            EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
+        }
+    }
+}
+
+TEST_F(ConversionTest, CollidingPicturesRunOneAfterAnotherInListingOrder) {
+    std::vector<PictureWork> pictures = {Picture("a.bmp", "a.jpg"), Picture("a.gif", "a.jpg"),
+                                         Picture("a.jpg", "a.jpg"), Picture("b.jpg", "b.jpg"),
+                                         Picture("c.jpg", "c.jpg")};
+    ConversionOutcome outcome = Convert(pictures, 8);
+    std::vector<WorkerEvent> events = ReadWorkerLog(log);
+    EXPECT_FALSE(SameOutputOverlapped(events));
+    std::vector<std::string> order = {source + "a.bmp", source + "a.gif", source + "a.jpg"};
+    EXPECT_EQ(InputsWriting(events, target + "thumb_a.jpg"), order);
+    EXPECT_EQ(InputsWriting(events, target + "org_a.jpg"), order);
+    EXPECT_EQ(ReadFile(target + "org_a.jpg"), source + "a.jpg\n");
+    EXPECT_EQ(ReadFile(target + "thumb_a.jpg"), source + "a.jpg\n");
+    EXPECT_EQ(outcome.listed, std::vector<bool>(5, true));
+    // The other pictures did not wait for the chain.
+    EXPECT_GE(MostAtOnce(events), 3);
+}
+
+TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
+    std::vector<PictureWork> pictures = {Picture("a.jpg", "a.jpg"), Picture("b.jpg", "b.jpg")};
+    pictures[0].thumbnail.argv[0] = (sandbox.path() / "no-such-worker").string();
+    ConversionOutcome outcome = Convert(pictures, 2);
+    EXPECT_EQ(outcome.notStarted, (std::vector<bool>{true, false}));
+    // As in the sequential build, the display copy is still made and the picture listed.
+    EXPECT_EQ(outcome.listed, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(std::filesystem::exists(target + "thumb_a.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(target + "org_a.jpg"));
+}
+
+}  // namespace
