@@ -1,5 +1,14 @@
 #pragma once
+#include <string>
+
 #include "wizard/shell/WizardPage.h"
+
+class KeylessComboBox;
+class PromptLabel;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 // The page information page: title, information text, template and style.
 class frmInfo : public WizardPage {
@@ -8,4 +17,20 @@ public:
     explicit frmInfo(QWidget* parent = nullptr);
     void Form_Load() override;
     void Form_Unload() override;
+
+    // The last piece of a path: the part after its last separator.
+    static std::string StripFileName(const std::string& sPath);
+
+    PromptLabel* labInfo = nullptr;
+    QLineEdit* txtPageTitle = nullptr;
+    QPlainTextEdit* txtInfo = nullptr;
+    KeylessComboBox* cboTemplate = nullptr;
+    KeylessComboBox* cboStyle = nullptr;
+    QPushButton* cmdRestore = nullptr;
+    // Stands in place of cboTemplate when there is no template to offer.
+    QLabel* labNoTemplate = nullptr;
+
+private:
+    void cmdRestore_Click();
+    void FillTemplates();
 };

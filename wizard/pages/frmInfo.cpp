@@ -1,0 +1,142 @@
+#include "wizard/pages/frmInfo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "wizard/pages/KeylessComboBox.h"
+#include "wizard/pages/PromptLabel.h"
+#include "wizard/pages/Twips.h"
+#include "wizard/shell/DefaultPageTitle.h"
+#include "wizard/shell/JobSettings.h"
+#include "wizard/shell/LocalText.h"
+#include "wizard/shell/ProgramDirectory.h"
+#include "wizard/shell/SelectListEntry.h"
+#include "wizard/shell/frmMain.h"
+
+namespace {
+
+// Inserts text where the box's alphabetical order (letter case aside) puts it.
+void AddSorted(QComboBox& box, const QString& text) {
+    int at = 0;
+    while (at < box.count()) {
+        const QString entry = box.itemText(at);
+        const int order = entry.compare(text, Qt::CaseInsensitive);
+        if (order > 0 || (order == 0 && entry.compare(text) > 0)) break;
+        ++at;
+    }
+    box.insertItem(at, text);
+}
+
+}  // namespace
+
+frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
+    setFont(PageFont());
+
+    // The label spans the page; the controls stand over it in the gaps of its text.
+    labInfo = new PromptLabel(this);
+    labInfo->setGeometry(TwipsRect(105, 165, 6915, 4005));
+
+    txtPageTitle = new QLineEdit(this);
+    txtPageTitle->setFont(TextBoxFont());
+    txtPageTitle->setGeometry(TwipsRect(90, 990, 6765, 315));
+    txtPageTitle->setMaxLength(std::numeric_limits<int>::max());
+
+    txtInfo = new QPlainTextEdit(this);
+    txtInfo->setFont(TextBoxFont());
+    txtInfo->setGeometry(TwipsRect(90, 1770, 6765, 945));
+    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->setTabChangesFocus(true);
+
+    cboTemplate = new KeylessComboBox(this);
+    cboTemplate->move(Twips(90), Twips(3255));
+    cboTemplate->resize(Twips(6765), cboTemplate->sizeHint().height());
+
+    labNoTemplate = new QLabel(
+        tr("No template was found: the folder \"templates\" beside the program holds none, "
+           "so no album can be made."),
+        this);
+    labNoTemplate->setGeometry(cboTemplate->geometry());
+    labNoTemplate->setWordWrap(true);
+    labNoTemplate->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    labNoTemplate->hide();
+
+    cboStyle = new KeylessComboBox(this);
+    cboStyle->move(Twips(90), Twips(4095));
+    cboStyle->resize(Twips(2340), cboStyle->sizeHint().height());
+    cboStyle->addItems({QStringLiteral("Web-album"), QStringLiteral("Single page 4 cols"),
+                        QStringLiteral("Single page 5 cols"),
+                        QStringLiteral("Single page 6 cols")});
+
+    cmdRestore = new QPushButton(tr("&Restore default"), this);
+    cmdRestore->setGeometry(TwipsRect(6945, 975, 1290, 330));
+    connect(cmdRestore, &QPushButton::clicked, this, &frmInfo::cmdRestore_Click);
+}
+
+std::string frmInfo::StripFileName(const std::string& sPath) {
+    const auto slash = sPath.find_last_of('/');
+    return slash == std::string::npos ? sPath : sPath.substr(slash + 1);
+}
+
+void frmInfo::Form_Load() {
+    // Every break is LF then CR; the gaps leave room for the control under each prompt.
+    const QString lineBreak = QStringLiteral("\n\r");
+    QString text;
+    text += QStringLiteral("At this point you might be willing to set a few options for the "
+                           "thumbnail page") + lineBreak.repeated(2);
+    text += QStringLiteral("Set a title for your index page:") + lineBreak.repeated(4);
+    text += QStringLiteral("Insert some information about the pictures when available:") +
+            lineBreak.repeated(7);
+    text += QStringLiteral("Please select a template for your thumbnail page:") +
+            lineBreak.repeated(4);
+    text += QStringLiteral("Select a style for your thumbnail page:") + lineBreak.repeated(2) +
+            QStringLiteral("\n");
+    labInfo->setText(text);
+
+    MainFrame().labFormFunction->setText(QStringLiteral("Page information"));
+
+    txtPageTitle->setText(FromLocal(Settings.PageTitle));
+    if (txtPageTitle->text().isEmpty()) txtPageTitle->setText(FromLocal(DefaultPageTitle()));
+
+    txtInfo->setPlainText(FromLocal(Settings.PageInfo));
+
+    SelectListEntry(*cboStyle, FromLocal(Settings.TemplateType));
+
+    FillTemplates();
+    SelectListEntry(*cboTemplate, FromLocal(Settings.Template));
+
+    // Without a template the build has nothing to make pages from: the page says so and
+    // does not let the user go on.
+    const bool haveTemplate = cboTemplate->count() > 0;
+    cboTemplate->setVisible(haveTemplate);
+    labNoTemplate->setVisible(!haveTemplate);
+    MainFrame().cmdNext->setEnabled(haveTemplate);
+    MainFrame().cmdPrev->setEnabled(true);
+}
+
+void frmInfo::FillTemplates() {
+    cboTemplate->clear();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entries(fs::path(ProgramDirectory()) / "templates", error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string path = entries->path().string();
+        const std::string name = StripFileName(path);
+        std::error_code typeError;
+        if (name.empty() || name.front() == '.' || !entries->is_directory(typeError)) continue;
+        AddSorted(*cboTemplate, FromLocal(name));
+    }
+}
+
+void frmInfo::cmdRestore_Click() { txtPageTitle->setText(FromLocal(DefaultPageTitle())); }
+
+void frmInfo::Form_Unload() {
+    Settings.PageTitle = ToLocal(txtPageTitle->text());
+    Settings.PageInfo = ToLocal(txtInfo->toPlainText());
+    Settings.Template = ToLocal(cboTemplate->currentText());
+    Settings.TemplateType = ToLocal(cboStyle->currentText());
+}
