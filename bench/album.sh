@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The album benchmark: the whole album (thumbnails 100 x 74, display copies within 500 x 330)
+# made from the worker benchmark's corpus by pictavo-cli -j 1 and -j <cores>, and by the
+# album generators that do the same job here, each set as close to those sizes as its options
+# allow. Wall-clock from hyperfine; CPU seconds are its user + system time, which counts every
+# process the command waited for.
+#
+#   bench/album.sh [BUILD]      BUILD defaults to build; results go to bench/results/album/
+#
+# ALBUM_RUNS (default 3) sets the timed runs per command, ALBUM_COPIES (default 8) how many
+# times each corpus photograph stands in the album, under names of its own.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+cli=$build/bin/pictavo-cli
+runs=${ALBUM_RUNS:-3}
+copies=${ALBUM_COPIES:-8}
+cores=$(nproc)
+work=$root/bench/results/album
+peers=$root/bench/peers
+thumbsup_version=2.18.0
+
+[ -x "$cli" ] || { echo "album.sh: $cli is missing; run make build first" >&2; exit 1; }
+"$root/bench/make-corpus.sh" >/dev/null
+
+# The photographs every generator reads: the corpus's JPEG files (the one format all of them
+# take), each linked in several times so the album is album-sized.
+rm -rf "$work"
+mkdir -p "$work/pictures" "$work/config"
+for photo in "$root"/bench/corpus/*.jpg; do
+  for i in $(seq -w 1 "$copies"); do ln "$photo" "$work/pictures/$i-$(basename "$photo")"; done
+done
+pictures=$(find "$work/pictures" -type f | wc -l)
+
+# thumbsup comes from npm; its image work is GraphicsMagick and exiftool.
+if [ ! -x "$peers/node_modules/.bin/thumbsup" ]; then
+  mkdir -p "$peers"
+  npm install --prefix "$peers" --no-audit --no-fund --loglevel=error "thumbsup@$thumbsup_version" >/dev/null 2>&1 ||
+    echo "album.sh: thumbsup could not be installed from npm" >&2
+fi
+
+# pictavo-cli reads and writes no settings of the user's.
+export XDG_CONFIG_HOME=$work/config PICTAVO_SYSTEM_CONFIG_DIR=$work/config
+template=$("$cli" --list-templates | head -n 1)
+pictavo() {
+  echo "$cli --source $work/pictures --target $work/out-$1 --title Benchmark --template '$template'" \
+    "--style Web-album --simple --clear --quiet -j $2"
+}
+
+# name | what differs from pictavo's job | prepare | command
+commands=(
+  "pictavo-cli -j 1|the reference job|rm -rf $work/out-j1; mkdir $work/out-j1|$(pictavo j1 1)"
+  "pictavo-cli -j $cores|the reference job|rm -rf $work/out-jn; mkdir $work/out-jn|$(pictavo jn "$cores")"
+  "thumbsup|square 100 x 100 thumbnails; display copies 330 high with no width bound; also a 74-high small copy|rm -rf $work/out-thumbsup $work/thumbsup.db|$peers/node_modules/.bin/thumbsup --input $work/pictures --output $work/out-thumbsup --database-file $work/thumbsup.db --log-file $work/thumbsup.log --include-videos false --thumb-size 100 --small-size 74 --large-size 330 --photo-quality 70 --photo-download link --concurrency $cores"
+  "lazygal|thumbnails fit within 100 x 74 rather than filled to it; one process|rm -rf $work/out-lazygal|lazygal --quiet -o $work/out-lazygal -T 100x74 -s medium=500x330 -q 70 $work/pictures"
+  "fgallery|also a blurred 300 x 222 backdrop per picture; no sRGB step (the corpus has no profiles, and its tificc is not installed)|rm -rf $work/out-fgallery|fgallery -s -d -k -c none --no-sRGB -j $cores --max-thumb 100x74 --min-thumb 100x74 --max-full 500x330 --quality 70 $work/pictures $work/out-fgallery Benchmark"
+  "llgal|thumbnails fit within 100 x 74; writes into the picture folder (a linked copy); one process|rm -rf $work/out-llgal; mkdir $work/out-llgal; ln $work/pictures/* $work/out-llgal/|llgal -d $work/out-llgal --tx 100 --ty 74 --sx 500 --sy 330 --option 'thumbnail_create_command = \"convert -scale <MAXW>x<MAXH> -quality 100 <IN> <OUT>\"' --option 'scaled_create_command = \"convert -scale <MAXW>x<MAXH> -quality 70 <IN> <OUT>\"'"
+)
+
+echo "Album of $pictures pictures ($copies x the corpus's JPEG photographs), $runs runs each, $cores cores"
+results=$work/results.tsv
+: >"$results"
+for entry in "${commands[@]}"; do
+  IFS='|' read -r name differs prepare command <<<"$entry"
+  slug=$(echo "$name" | tr -c 'a-zA-Z0-9\n' '-')
+  # A trial run shows at once whether the command works here, and why not.
+  bash -c "$prepare"
+  if ! bash -c "$command" >"$work/$slug.trial" 2>&1; then
+    echo "$name: cannot run here: $(tail -n 3 "$work/$slug.trial" | tr '\n' ' ')"
+    continue
+  fi
+  hyperfine --style none --runs "$runs" --prepare "$prepare" --command-name "$name" \
+    --export-json "$work/$slug.json" "$command" >"$work/$slug.log" 2>&1 || {
+    echo "$name: failed while timed, see $work/$slug.log"
+    continue
+  }
+  python3 - "$work/$slug.json" "$name" "$differs" >>"$results" <<'EOF'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print("\t".join([sys.argv[2], "%.3f" % r["mean"], "%.3f" % r["stddev"], "%.3f" % (r["user"] + r["system"]), sys.argv[3]]))
+EOF
+done
+
+python3 - "$results" "$pictures" "$cores" <<'EOF'
+import sys
+rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1]) if line.strip()]
+pictures, cores = int(sys.argv[2]), sys.argv[3]
+print("\n%-18s %10s %8s %10s %14s  %s" % ("command", "wall s", "+/-", "CPU s", "CPU s/picture", "differs from pictavo's job"))
+for name, wall, sd, cpu, differs in rows:
+    print("%-18s %10s %8s %10s %14.4f  %s" % (name, wall, sd, cpu, float(cpu) / pictures, differs))
+by = {r[0]: (float(r[1]), float(r[3])) for r in rows}
+peers = {n: v for n, v in by.items() if not n.startswith("pictavo-cli")}
+one, many = by.get("pictavo-cli -j 1"), by.get("pictavo-cli -j " + cores)
+if not peers or not one or not many:
+    sys.exit("\nNo ratios: pictavo-cli or every peer is missing.")
+cpu_peer = min(peers, key=lambda n: peers[n][1])
+wall_peer = min(peers, key=lambda n: peers[n][0])
+cpu_ratio = one[1] / peers[cpu_peer][1]
+wall_ratio = many[0] / peers[wall_peer][0]
+print("\nCPU seconds, pictavo-cli -j 1 / best peer (%s): %.3f (target at most 0.333): %s"
+      % (cpu_peer, cpu_ratio, "met" if cpu_ratio <= 1 / 3 else "NOT met"))
+print("Wall-clock, pictavo-cli -j %s / best peer (%s): %.3f (target at most 0.5): %s"
+      % (cores, wall_peer, wall_ratio, "met" if wall_ratio <= 0.5 else "NOT met"))
+for name, (wall, cpu) in sorted(peers.items()):
+    print("  vs %-10s wall %.3f, CPU %.3f" % (name, many[0] / wall, one[1] / cpu))
+EOF
