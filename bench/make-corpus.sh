@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the worker benchmark's corpus in bench/corpus/ from the photographs among Debian's
+# plasma-workspace-wallpapers: one picture per kind, made with GraphicsMagick. Files that are
+# already there are kept, so a second run does nothing.
+set -euo pipefail
+corpus=$(cd "$(dirname "$0")" && pwd)/corpus
+mkdir -p "$corpus"
+
+wallpapers=/usr/share/wallpapers
+# Photographs (the other wallpapers are drawn), sharpest and largest first.
+photos=(Volna EveningGlow FallenLeaf ColorfulCups BytheWater Path)
+
+# The largest JPEG or PNG of a wallpaper, by pixel count in its file name (WIDTHxHEIGHT.ext).
+largest_image() {
+  local image
+  for image in "$wallpapers/$1"/contents/images*/*.jpg "$wallpapers/$1"/contents/images*/*.png; do
+    if [ -f "$image" ]; then echo "$image"; fi
+  done | awk -F/ '{ split($NF, s, /[x.]/); print s[1] * s[2], $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-
+}
+
+source_photo=
+for name in "${photos[@]}"; do
+  source_photo=$(largest_image "$name")
+  [ -n "$source_photo" ] && break
+done
+if [ -z "$source_photo" ]; then
+  echo "make-corpus: no photographs in $wallpapers (package plasma-workspace-wallpapers)" >&2
+  exit 1
+fi
+
+# make_picture NAME SIZE OPTIONS...: scales the photograph to cover SIZE, crops it to exactly SIZE and
+# writes it with the options; written under a temporary name first so that an interrupted
+# run leaves no half file behind.
+make_picture() {
+  local name=$1 size=$2
+  shift 2
+  [ -s "$corpus/$name" ] && return 0
+  local partial="$corpus/.partial-$name"
+  gm convert "$source_photo" -resize "$size^" -gravity center -extent "$size" +profile '*' "$@" "$partial"
+  mv "$partial" "$corpus/$name"
+  echo "make-corpus: $name"
+}
+
+make_picture baseline-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -interlace None
+make_picture baseline-24mp.jpg 6000x4000 -quality 90 -sampling-factor 2x2 -interlace None
+make_picture progressive-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -interlace Line
+make_picture photo-12mp.png 4000x3000
+make_picture photo-12mp.gif 4000x3000
+make_picture photo-12mp.bmp 4000x3000 -type TrueColor

@@ -1,0 +1,88 @@
+#include "worker/main/modGeneral.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "worker/main/ErrorMessage.h"
+#include "worker/main/JobArguments.h"
+#include "worker/main/ProgramDirectory.h"
+#include "worker/main/SameFile.h"
+#include "worker/resize/modResize.h"
+
+namespace modGeneral {
+namespace {
+
+// What identifies one version of a file: a rewrite changes at least one of these.
+struct FileVersion {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+};
+
+std::optional<FileVersion> VersionOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool SameVersion(const FileVersion& a, const FileVersion& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// The pipeline tells nothing; a new version of the output file is its success.
+bool WrittenSince(const std::optional<FileVersion>& before, const std::string& path) {
+    std::optional<FileVersion> after = VersionOf(path);
+    return after && !(before && SameVersion(*before, *after));
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& arguments) {
+    std::filesystem::path home = worker::ProgramDirectory();
+    if (!home.empty() && chdir(home.c_str()) != 0)
+        std::perror("process: cannot change to its own directory");
+
+    worker::JobOrMessage parsed = worker::JobFromArguments(arguments);
+    if (const worker::JobMessage* message = std::get_if<worker::JobMessage>(&parsed)) {
+        worker::ShowMessage(worker::MessageText(*message));
+        return MessageShown;
+    }
+    const worker::Job& job = std::get<worker::Job>(parsed);
+
+    // The pipeline deletes the output before it writes: never let that be the input.
+    if (worker::NamesSameFile(job.inputPath, job.outputPath)) {
+        std::fprintf(stderr, "Error: The output file is the input file; nothing was written.\n");
+        return NothingWritten;
+    }
+
+    modResize::LoadSourcePicture(job.inputPath);
+    switch (job.conversionType) {
+    case 'n':
+        modResize::KeepOriginalSize();
+        break;
+    case 'm':
+        try {
+            modResize::FitIntoBox(job.width, job.height);
+        } catch (const std::exception&) {
+            worker::ShowMessage(worker::MessageText(worker::JobMessage::UndefinedError));
+            return MessageShown;
+        }
+        break;
+    default:
+        modResize::SetExactSize(job.width, job.height);
+        break;
+    }
+
+    std::optional<FileVersion> before = VersionOf(job.outputPath);
+    modResize::SaveResizedJpeg(job.outputPath, job.quality);
+    return WrittenSince(before, job.outputPath) ? Written : NothingWritten;
+}
+
+}  // namespace modGeneral
