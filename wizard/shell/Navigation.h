@@ -8,5 +8,14 @@ class WizardPage;
 inline int16_t CurrentPageIndex = -1;
 inline WizardPage* CurrentPage = nullptr;
 
-// The one operation that changes the page.
+// The one operation that changes the page. The new page is created, loaded, placed, sized
+// and shown before the old one is unloaded; stepping forward from the result page (index
+// 7) finishes the wizard.
 void NavigatePage(int16_t& pageIndex, bool forward);
+
+// The Exit button: asks "Are you sure?" and on Yes ends the program at once, after saving
+// and opening the album when the result page is shown.
+void ExitWizard();
+
+// The frame's close box: the shown page is unloaded and the program ends, nothing saved.
+void CloseWizard();

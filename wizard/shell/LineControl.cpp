@@ -1,0 +1,31 @@
+#include "wizard/shell/LineControl.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "wizard/pages/Twips.h"
+
+LineControl::LineControl(QWidget* parent, int x1, int x2, int y)
+    : QWidget(parent), x1(x1), x2(x2), y(y) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Place();
+}
+
+void LineControl::SetX1(int twips) {
+    x1 = twips;
+    Place();
+}
+
+void LineControl::SetX2(int twips) {
+    x2 = twips;
+    Place();
+}
+
+void LineControl::Place() {
+    const int left = std::min(x1, x2);
+    setGeometry(Twips(left), Twips(y), Twips(std::max(x1, x2) - left) + 1, 1);
+}
+
+void LineControl::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Dark));
+}
