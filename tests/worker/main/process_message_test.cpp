@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,11 +24,6 @@ std::string GuiLibraryIn(const std::string& text) {
         if (text.find(library) != std::string::npos)
             return library;
     return "";
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string CommandOutput(const std::string& command) {
@@ -68,14 +61,14 @@ TEST(WorkerMessages, AGraphicalSessionGetsTheHelpersBoxWhileTheWorkerWaits) {
     ASSERT_GT(helper, 0);
     std::string helperDirectory = "/proc/" + std::to_string(helper);
     EXPECT_EQ(fs::read_symlink(helperDirectory + "/exe"), fs::path(PICTAVO_BIN_DIR) / "process-message");
-    std::string helperArguments = Slurp(helperDirectory + "/cmdline");
+    std::string helperArguments = ReadBytes(helperDirectory + "/cmdline");
     EXPECT_NE(helperArguments.find(std::string("No JPG output file defined.") + '\0'), std::string::npos);
 
     // The box stands in the helper; the worker only waits for it.
-    for (int attempt = 0; attempt < 500 && GuiLibraryIn(Slurp(helperDirectory + "/maps")).empty(); ++attempt)
+    for (int attempt = 0; attempt < 500 && GuiLibraryIn(ReadBytes(helperDirectory + "/maps")).empty(); ++attempt)
         usleep(10000);
-    EXPECT_EQ(GuiLibraryIn(Slurp(helperDirectory + "/maps")), "libQt6Gui");
-    EXPECT_EQ(GuiLibraryIn(Slurp("/proc/" + std::to_string(worker.Pid()) + "/maps")), "");
+    EXPECT_EQ(GuiLibraryIn(ReadBytes(helperDirectory + "/maps")), "libQt6Gui");
+    EXPECT_EQ(GuiLibraryIn(ReadBytes("/proc/" + std::to_string(worker.Pid()) + "/maps")), "");
 
     kill(helper, SIGTERM);  // as if the user had closed the box
     WorkerOutcome outcome = worker.Finish();
