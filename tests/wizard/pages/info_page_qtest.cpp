@@ -1,0 +1,304 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "wizard/pages/KeylessComboBox.h"
+#include "wizard/pages/PromptLabel.h"
+#include "wizard/pages/frmInfo.h"
+#include "wizard/shell/DefaultPageTitle.h"
+#include "wizard/shell/JobSettings.h"
+#include "wizard/shell/ProgramDirectory.h"
+#include "wizard/shell/SelectListEntry.h"
+#include "wizard/shell/frmMain.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const CopyMarker = "PICTAVO_INFO_TEST_COPY";
+
+// The page offers the folders of "templates" beside the running program. So that each case
+// can lay them out as it needs, the test runs as a copy of itself in a folder of its own.
+int RunAsCopyInOwnFolder(char** argv) {
+    char pattern[] = "/tmp/pictavo-info-XXXXXX";
+    if (!mkdtemp(pattern)) return 2;
+    const fs::path folder = pattern;
+    const fs::path copy = folder / "info_page_qtest";
+    std::error_code error;
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy, error);
+    int status = 2;
+    pid_t child = 0;
+    setenv(CopyMarker, "1", 1);
+    if (!error && posix_spawn(&child, copy.c_str(), nullptr, nullptr, argv, environ) == 0) {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+    }
+    fs::remove_all(folder, error);
+    return status;
+}
+
+void LayOutTemplates(const QStringList& names) {
+    const fs::path templates = fs::path(ProgramDirectory()) / "templates";
+    fs::remove_all(templates);
+    fs::create_directories(templates);
+    for (const QString& name : names) fs::create_directories(templates / name.toStdString());
+}
+
+QStringList Entries(const QComboBox& box) {
+    QStringList entries;
+    for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
+    return entries;
+}
+
+}  // namespace
+
+class InfoPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMain> frame;
+    frmInfo* page = nullptr;
+
+    void Open() {
+        delete page;
+        page = new frmInfo(frame->PageArea());
+        page->Form_Load();
+        page->resize(frame->PageArea()->size());
+        page->show();
+    }
+
+    void SaveScreen(const QString& name) {
+        const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
+        QDir().mkpath(folder);
+        QVERIFY(frame->grab().save(folder + "/" + name));
+    }
+
+private slots:
+    void init() {
+        Settings = JobSettings{};
+        LayOutTemplates({"beta", "Alpha", "gamma", ".hidden", "beta/deeper"});
+        std::ofstream(fs::path(ProgramDirectory()) / "templates" / "readme.txt") << "x";
+        frame = std::make_unique<frmMain>();
+        frame->show();
+    }
+
+    void cleanup() {
+        delete page;
+        page = nullptr;
+        frame.reset();
+    }
+
+    void firstRunShowsDefaults() {
+        Open();
+        QCOMPARE(frame->labFormFunction->text(), QString("Page information"));
+        QVERIFY(frame->cmdNext->isEnabled());
+        QVERIFY(frame->cmdPrev->isEnabled());
+        QCOMPARE(page->txtPageTitle->text(), QString::fromStdString(DefaultPageTitle()));
+        QVERIFY(page->txtPageTitle->text().startsWith("Image gallery "));
+        QCOMPARE(page->txtInfo->toPlainText(), QString());
+        QCOMPARE(page->cboStyle->currentText(), QString("Web-album"));
+        // Subdirectories only, by name alone, alphabetical with case aside, hidden ones left out.
+        QCOMPARE(Entries(*page->cboTemplate), QStringList({"Alpha", "beta", "gamma"}));
+        QCOMPARE(page->cboTemplate->currentText(), QString("Alpha"));
+        QCOMPARE(Entries(*page->cboStyle),
+                 QStringList({"Web-album", "Single page 4 cols", "Single page 5 cols",
+                              "Single page 6 cols"}));
+        QVERIFY(page->labNoTemplate->isHidden());
+        SaveScreen("info.png");
+    }
+
+    void instructionTextHasItsGaps() {
+        Open();
+        const QString br = "\n\r";
+        QCOMPARE(page->labInfo->text(),
+                 "At this point you might be willing to set a few options for the thumbnail page" +
+                     br + br + "Set a title for your index page:" + br.repeated(4) +
+                     "Insert some information about the pictures when available:" +
+                     br.repeated(7) + "Please select a template for your thumbnail page:" +
+                     br.repeated(4) + "Select a style for your thumbnail page:" + br + br + "\n");
+        // Every prompt is drawn above the control that answers it.
+        const QStringList lines = PromptLabel::Lines(page->labInfo->text());
+        const auto bottomOf = [&](const QString& prompt) {
+            return page->labInfo->y() + (lines.indexOf(prompt) + 1) * PromptLabel::LinePitch;
+        };
+        QVERIFY(bottomOf("Set a title for your index page:") <= page->txtPageTitle->y());
+        QVERIFY(bottomOf("Insert some information about the pictures when available:") <=
+                page->txtInfo->y());
+        QVERIFY(bottomOf("Please select a template for your thumbnail page:") <=
+                page->cboTemplate->y());
+        QVERIFY(page->cboTemplate->geometry().bottom() <
+                bottomOf("Select a style for your thumbnail page:") - PromptLabel::LinePitch);
+        QVERIFY(bottomOf("Select a style for your thumbnail page:") <= page->cboStyle->y());
+    }
+
+    void storedChoicesSelectTheirEntries_data() {
+        QTest::addColumn<QString>("storedStyle");
+        QTest::addColumn<QString>("storedTemplate");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("templ");
+        QTest::newRow("both match") << "Single page 5 cols" << "gamma" << "Single page 5 cols"
+                                    << "gamma";
+        QTest::newRow("case counts") << "web-album" << "alpha" << "Single page 6 cols" << "gamma";
+        QTest::newRow("gone") << "Slideshow" << "Removed" << "Single page 6 cols" << "gamma";
+        QTest::newRow("no template yet") << "Single page 4 cols" << "" << "Single page 4 cols"
+                                         << "Alpha";
+    }
+
+    void storedChoicesSelectTheirEntries() {
+        QFETCH(QString, storedStyle);
+        QFETCH(QString, storedTemplate);
+        Settings.TemplateType = storedStyle.toStdString();
+        Settings.Template = storedTemplate.toStdString();
+        Open();
+        QTEST(page->cboStyle->currentText(), "style");
+        QTEST(page->cboTemplate->currentText(), "templ");
+    }
+
+    void oneTemplateIsAlwaysChosen() {
+        LayOutTemplates({"solo"});
+        Settings.Template = "other";
+        Open();
+        QCOMPARE(Entries(*page->cboTemplate), QStringList({"solo"}));
+        QCOMPARE(page->cboTemplate->currentText(), QString("solo"));
+    }
+
+    void noTemplateSaysSoAndStopsTheWizard() {
+        fs::remove_all(fs::path(ProgramDirectory()) / "templates");
+        Settings.Template = "gone";
+        Open();
+        QVERIFY(page->labNoTemplate->isVisible());
+        QVERIFY(page->cboTemplate->isHidden());
+        QVERIFY(!frame->cmdNext->isEnabled());
+        QVERIFY(frame->cmdPrev->isEnabled());
+        SaveScreen("info-no-template.png");
+        page->Form_Unload();
+        QCOMPARE(Settings.Template, std::string());
+    }
+
+    void storedTitleStaysAndClearedTitleComesBackAsDefault() {
+        Settings.PageTitle = "Image gallery 1/2/99";
+        Open();
+        QCOMPARE(page->txtPageTitle->text(), QString("Image gallery 1/2/99"));
+        page->txtPageTitle->clear();
+        page->Form_Unload();
+        QCOMPARE(Settings.PageTitle, std::string());
+        Open();
+        QCOMPARE(page->txtPageTitle->text(), QString::fromStdString(DefaultPageTitle()));
+    }
+
+    void restoreDefaultTouchesOnlyTheTitle() {
+        Settings.PageTitle = "My trip";
+        Settings.PageInfo = "Some words";
+        Settings.TemplateType = "Single page 5 cols";
+        Settings.Template = "beta";
+        Open();
+        QTest::mouseClick(page->cmdRestore, Qt::LeftButton);
+        QCOMPARE(page->txtPageTitle->text(), QString::fromStdString(DefaultPageTitle()));
+        QCOMPARE(page->txtInfo->toPlainText(), QString("Some words"));
+        QCOMPARE(page->cboStyle->currentText(), QString("Single page 5 cols"));
+        QCOMPARE(page->cboTemplate->currentText(), QString("beta"));
+    }
+
+    void keysChangeNeitherDropDown() {
+        Open();
+        for (QComboBox* box : {static_cast<QComboBox*>(page->cboStyle),
+                               static_cast<QComboBox*>(page->cboTemplate)}) {
+            box->setFocus();
+            const int before = box->currentIndex();
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up,
+                                Qt::Key_Home, Qt::Key_S, Qt::Key_G, Qt::Key_Space})
+                QTest::keyClick(box, key);
+            QCOMPARE(box->currentIndex(), before);
+            // Nor in the open list: arrows and Return pick nothing.
+            box->showPopup();
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+            QCOMPARE(box->currentIndex(), before);
+        }
+    }
+
+    void unloadWritesTheFourFields() {
+        Open();
+        page->txtPageTitle->setText("Größe & Co");
+        page->txtInfo->setPlainText("Day one\nDay two\n\nDay four");
+        page->cboTemplate->setCurrentIndex(page->cboTemplate->findText("beta"));
+        page->cboStyle->setCurrentIndex(1);
+        page->Form_Unload();
+        QCOMPARE(Settings.PageTitle, std::string("Gr\xC3\xB6\xC3\x9F" "e & Co"));
+        QCOMPARE(Settings.PageInfo, std::string("Day one\nDay two\n\nDay four"));
+        QCOMPARE(Settings.Template, std::string("beta"));
+        QCOMPARE(Settings.TemplateType, std::string("Single page 4 cols"));
+        // And what was stored comes back unchanged.
+        Open();
+        QCOMPARE(page->txtInfo->toPlainText(), QString("Day one\nDay two\n\nDay four"));
+        QCOMPARE(page->txtPageTitle->text(), QString("Größe & Co"));
+    }
+
+    void nothingIsWrittenBeforeUnload() {
+        Open();
+        page->txtPageTitle->setText("Changed");
+        page->cboStyle->setCurrentIndex(3);
+        QCOMPARE(Settings.PageTitle, std::string());
+        QCOMPARE(Settings.TemplateType, std::string());
+    }
+
+    void stripFileName_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("full path") << "/opt/pictavo/templates/Blue sky" << "Blue sky";
+        QTest::newRow("no separator") << "plain" << "plain";
+        QTest::newRow("trailing separator") << "/opt/templates/" << "";
+        QTest::newRow("backslash is a letter here") << "/t/a\\b" << "a\\b";
+    }
+
+    void stripFileName() {
+        QFETCH(QString, path);
+        QTEST(QString::fromStdString(frmInfo::StripFileName(path.toStdString())), "name");
+    }
+
+    void selectListEntry_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selected");
+        const QStringList abc{"a", "B", "c"};
+        QTest::newRow("empty text: first") << abc << "" << 0;
+        QTest::newRow("exact") << abc << "B" << 1;
+        QTest::newRow("case differs: last") << abc << "b" << 2;
+        QTest::newRow("no match: last") << abc << "zzz" << 2;
+        QTest::newRow("first of equal entries") << QStringList{"x", "y", "x"} << "x" << 0;
+        QTest::newRow("empty box, empty text") << QStringList{} << "" << -1;
+        QTest::newRow("empty box, a text") << QStringList{} << "a" << -1;
+    }
+
+    void selectListEntry() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, text);
+        QComboBox box;
+        box.addItems(entries);
+        box.setCurrentIndex(-1);
+        SelectListEntry(box, text);
+        QTEST(box.currentIndex(), "selected");
+    }
+};
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet(CopyMarker)) return RunAsCopyInOwnFolder(argv);
+    QApplication app(argc, argv);
+    InfoPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "info_page_qtest.moc"
