@@ -1,0 +1,61 @@
+#include "worker/imaging/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace imaging {
+namespace {
+
+Status FromErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return AccessDenied;
+        default:
+            return Win32Error;
+    }
+}
+
+// Files are created as open() would create them: 0666 less the umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+Status ReplaceFile(const std::string& path, const std::function<Status(std::FILE*)>& write) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return InvalidParameter;
+    // A hidden name, so a listing of the folder never shows the file being written.
+    std::string temporary = folder + "." + name + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return FromErrno(errno);
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        return FromErrno(error);
+    }
+    fchmod(fd, NewFileMode());
+    Status status = write(file);
+    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    const int flushError = errno;
+    if (std::fclose(file) != 0 && status == Ok) status = FromErrno(errno);
+    if (status == Ok && !flushed) status = FromErrno(flushError);
+    if (status == Ok && std::rename(temporary.c_str(), path.c_str()) != 0) status = FromErrno(errno);
+    if (status != Ok) unlink(temporary.c_str());
+    return status;
+}
+
+}  // namespace imaging

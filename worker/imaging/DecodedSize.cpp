@@ -1,0 +1,12 @@
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+
+Status CheckDecodedSize(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return InvalidParameter;
+    // Either side alone may exceed the limit; the product of two such cannot overflow here.
+    if (width > int64_t(kMaxDecodedPixels) || height > int64_t(kMaxDecodedPixels)) return OutOfMemory;
+    return uint64_t(width) * uint64_t(height) > kMaxDecodedPixels ? OutOfMemory : Ok;
+}
+
+}  // namespace imaging

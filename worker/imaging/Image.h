@@ -1,0 +1,41 @@
+#pragma once
+// A picture of the library: either loaded (a decoder whose pixels are produced on demand)
+// or made empty, and in either case seen in its display orientation.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+
+class Image {
+public:
+    // A loaded picture; nothing is decoded yet.
+    explicit Image(std::unique_ptr<Decoder> decoder);
+    // An empty picture, all bytes zero: black when opaque, transparent black with alpha.
+    Image(int width, int height, int channels);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int32_t PixelFormat() const;
+    bool HasAlpha() const;
+    bool IsDecoded() const { return pixels.has_value(); }
+
+    // The pixels, decoded at a size that covers minWidth by minHeight (or larger); a smaller
+    // decode cached earlier is replaced by a larger one when needed.
+    Status Pixels(int minWidth, int minHeight, const Raster*& out);
+    // The full-size pixels, to be drawn into.
+    Status MutablePixels(Raster*& out);
+
+    std::vector<uint32_t> palette;
+
+private:
+    std::unique_ptr<Decoder> decoder;
+    std::optional<Raster> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace imaging

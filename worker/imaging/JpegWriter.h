@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+
+// Encodes an RGB (or RGBA, composited over black) raster as a baseline JPEG without
+// metadata. Quality runs from 0 to 100; anything else is InvalidParameter.
+Status WriteJpeg(const Raster& picture, int32_t quality, std::FILE* file);
+Status WriteJpeg(const Raster& picture, int32_t quality, std::vector<uint8_t>& bytes);
+
+}  // namespace imaging

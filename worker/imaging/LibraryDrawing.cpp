@@ -1,0 +1,85 @@
+// Drawing surfaces: each draws into one image of the library.
+#include <new>
+
+#include "worker/imaging/Handles.h"
+#include "worker/imaging/Library.h"
+#include "worker/imaging/Resample.h"
+
+namespace imaging {
+namespace {
+
+HandleTable<Surface>& Surfaces() {
+    static HandleTable<Surface> surfaces;
+    return surfaces;
+}
+
+Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    const Surface* surface = Surfaces().Find(graphics);
+    if (!surface) return InvalidParameter;
+    Image* target = Images().Find(surface->image);
+    Image* source = Images().Find(image);
+    if (!target || !source || width <= 0 || height <= 0) return InvalidParameter;
+    try {
+        if (source == target) {
+            // An opaque picture drawn over itself in place is unchanged: leave it undecoded.
+            if (!source->HasAlpha() && x == 0 && y == 0 && width == source->Width() && height == source->Height())
+                return Ok;
+            Raster* pixels = nullptr;
+            if (Status status = target->MutablePixels(pixels); status != Ok) return status;
+            const Raster copy = *pixels;
+            DrawScaled(copy, *pixels, x, y, width, height);
+            return Ok;
+        }
+        Raster* into = nullptr;
+        if (Status status = target->MutablePixels(into); status != Ok) return status;
+        const Raster* pixels = nullptr;
+        if (Status status = source->Pixels(width, height, pixels); status != Ok) return status;
+        DrawScaled(*pixels, *into, x, y, width, height);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    return Ok;
+}
+
+}  // namespace
+
+Status GetImageGraphicsContext(ImageHandle image, GraphicsHandle& graphics) {
+    graphics = 0;
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    if (!Images().Find(image)) return InvalidParameter;
+    graphics = Surfaces().Add(std::make_unique<Surface>(Surface{image}));
+    return Ok;
+}
+
+Status DeleteGraphics(GraphicsHandle graphics) {
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    return Surfaces().Remove(graphics) ? Ok : InvalidParameter;
+}
+
+Status CreateBitmapFromGraphics(int32_t width, int32_t height, GraphicsHandle graphics, ImageHandle& image) {
+    image = 0;
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    if (!Surfaces().Find(graphics)) return InvalidParameter;
+    return NewImage(width, height, 4, image);
+}
+
+Status SetInterpolationMode(GraphicsHandle graphics, int32_t mode) {
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    if (!Surfaces().Find(graphics) || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+        return InvalidParameter;
+    return Ok;
+}
+
+Status DrawImageI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y) {
+    const Image* source = Images().Find(image);
+    if (!source) return LibraryStarted() ? InvalidParameter : GdiplusNotInitialized;
+    return Draw(graphics, image, x, y, source->Width(), source->Height());
+}
+
+Status DrawImageRectI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width,
+                      int32_t height) {
+    return Draw(graphics, image, x, y, width, height);
+}
+
+}  // namespace imaging

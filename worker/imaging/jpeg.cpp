@@ -1,0 +1,193 @@
+// JPEG pictures through libjpeg-turbo: the header and the EXIF orientation at open, the
+// pixels on request at the smallest DCT scale that covers the size they are wanted at.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "worker/imaging/Cmyk.h"
+#include "worker/imaging/Exif.h"
+#include "worker/imaging/JpegErrors.h"
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+namespace {
+
+// Progressive pictures with more scans than this are refused: each scan passes over the
+// whole picture, so a few kilobytes of scans could keep the decoder busy for minutes.
+constexpr int kMaxScans = 100;
+
+constexpr unsigned kExifMarker = JPEG_APP0 + 1;
+constexpr unsigned kIccMarker = JPEG_APP0 + 2;
+
+class Decompressor {
+public:
+    Decompressor() {
+        std::memset(&cinfo, 0, sizeof cinfo);
+        cinfo.err = InstallJpegErrors(errors);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    // Creates the decompressor over the bytes, keeps the markers asked for and reads the
+    // header; false on any libjpeg error.
+    bool ReadHeader(const FileBytes& file, unsigned keptMarker) {
+        return JpegGuarded(errors, [&] {
+            jpeg_create_decompress(&cinfo);
+            cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+            jpeg_mem_src(&cinfo, file.data, file.size);
+            jpeg_save_markers(&cinfo, int(keptMarker), 0xFFFF);
+            jpeg_read_header(&cinfo, TRUE);
+        });
+    }
+
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+};
+
+struct MallocFree {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// The fewest bytes the first scan's entropy-coded data can take: every block of a
+// Huffman-coded scan needs a code for its DC value, and a sequential scan one more for the
+// end of its block.
+uint64_t FewestScanBytes(const jpeg_decompress_struct& cinfo) {
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i)
+        blocks += uint64_t(cinfo.cur_comp_info[i]->width_in_blocks) * cinfo.cur_comp_info[i]->height_in_blocks;
+    const uint64_t bits = blocks * (cinfo.progressive_mode ? 1 : 2);
+    return (bits + 7) / 8;
+}
+
+// Counts the scans from the first one's entropy-coded data (at `p`) to the end of the file.
+int CountScans(const uint8_t* p, const uint8_t* end) {
+    int scans = 1;
+    while (p < end) {
+        p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p)));
+        if (!p || end - p < 2) break;
+        const uint8_t marker = p[1];
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            p += marker == 0xFF ? 1 : 2;  // stuffed byte, fill byte or restart marker
+            continue;
+        }
+        if (marker == 0xD9) break;  // end of image
+        if (end - p < 4) break;
+        if (marker == 0xDA && ++scans > kMaxScans) return scans;
+        p += 2 + ((p[2] << 8) | p[3]);  // skip the segment; entropy data follows a scan header
+    }
+    return scans;
+}
+
+bool IsAdobeCmyk(const jpeg_decompress_struct& cinfo) {
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+class JpegDecoder : public Decoder {
+public:
+    JpegDecoder(std::shared_ptr<const FileBytes> bytes, int w, int h, int exifOrientation)
+        : file(std::move(bytes)), orientation(exifOrientation) {
+        width = w;
+        height = h;
+    }
+
+    int Orientation() const override { return orientation; }
+    bool HasAlpha() const override { return false; }
+
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
+        Decompressor jpeg;
+        if (!jpeg.ReadHeader(*file, kIccMarker)) return GenericError;
+        jpeg_decompress_struct& cinfo = jpeg.cinfo;
+        std::unique_ptr<JOCTET, MallocFree> profile;
+        unsigned profileSize = 0;
+        const bool cmyk = IsAdobeCmyk(cinfo);
+        bool chosen = JpegGuarded(jpeg.errors, [&] {
+            JOCTET* data = nullptr;
+            if (jpeg_read_icc_profile(&cinfo, &data, &profileSize)) profile.reset(data);
+            cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+            cinfo.dct_method = JDCT_ISLOW;
+            cinfo.scale_denom = 8;
+            for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num) {
+                jpeg_calc_output_dimensions(&cinfo);
+                if (int(cinfo.output_width) >= minWidth && int(cinfo.output_height) >= minHeight) break;
+            }
+            jpeg_calc_output_dimensions(&cinfo);
+        });
+        if (!chosen) return GenericError;
+        if (Status size = CheckDecodedSize(cinfo.output_width, cinfo.output_height); size != Ok) return size;
+
+        Raster raster;
+        raster.width = int(cinfo.output_width);
+        raster.height = int(cinfo.output_height);
+        raster.channels = 3;
+        const size_t stride = size_t(raster.width) * 3;
+        std::vector<uint8_t> cmykRow;
+        std::unique_ptr<CmykToRgb> toRgb;
+        try {
+            raster.pixels.resize(stride * raster.height);
+            if (cmyk) {
+                cmykRow.resize(size_t(raster.width) * 4);
+                toRgb = std::make_unique<CmykToRgb>(profile.get(), profileSize, cinfo.saw_Adobe_marker);
+            }
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        const bool decoded = JpegGuarded(jpeg.errors, [&] {
+            jpeg_start_decompress(&cinfo);
+            while (cinfo.output_scanline < cinfo.output_height) {
+                uint8_t* row = &raster.pixels[stride * cinfo.output_scanline];
+                if (cmyk) {
+                    JSAMPROW line = cmykRow.data();
+                    jpeg_read_scanlines(&cinfo, &line, 1);
+                    toRgb->Convert(cmykRow.data(), row, raster.width);
+                } else {
+                    JSAMPROW lines[4];
+                    const JDIMENSION count = std::min<JDIMENSION>(4, cinfo.output_height - cinfo.output_scanline);
+                    for (JDIMENSION i = 0; i < count; ++i) lines[i] = row + stride * i;
+                    jpeg_read_scanlines(&cinfo, lines, count);
+                }
+            }
+            jpeg_finish_decompress(&cinfo);
+        });
+        if (!decoded) return GenericError;
+        if (profile && !cmyk) ConvertToSrgb(profile.get(), profileSize, raster);
+        out = std::move(raster);
+        return Ok;
+    }
+
+private:
+    std::shared_ptr<const FileBytes> file;
+    int orientation;
+};
+
+}  // namespace
+
+Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (file->size < 3 || file->data[0] != 0xFF || file->data[1] != 0xD8 || file->data[2] != 0xFF)
+        return UnknownImageFormat;
+    Decompressor jpeg;
+    if (!jpeg.ReadHeader(*file, kExifMarker)) return GenericError;
+    const jpeg_decompress_struct& cinfo = jpeg.cinfo;
+    // The arithmetic coder can store a block in a tiny fraction of a bit, so nothing bounds
+    // what such a file may claim; it is rare enough not to be read at all.
+    if (cinfo.arith_code) return NotImplemented;
+    const size_t remaining = cinfo.src->bytes_in_buffer;
+    // A few hundred bytes claiming 65500 x 65500 pixels are refused here, before decoding.
+    if (remaining < FewestScanBytes(cinfo)) return GenericError;
+    if (cinfo.progressive_mode && CountScans(file->data + (file->size - remaining), file->data + file->size) > kMaxScans)
+        return GenericError;
+
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == kExifMarker && marker->data_length > 6 && std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            orientation = ExifOrientation(marker->data, marker->data_length);
+            break;
+        }
+    }
+    out = std::make_unique<JpegDecoder>(std::move(file), int(cinfo.image_width), int(cinfo.image_height), orientation);
+    return Ok;
+}
+
+}  // namespace imaging
