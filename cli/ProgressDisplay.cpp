@@ -20,7 +20,7 @@ std::string ProgressText(std::size_t done, std::size_t total, double elapsedSeco
     std::string text;
     if (barWidth > 0) {
         int filled = total == 0 ? barWidth : static_cast<int>(barWidth * done / total);
-        text = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] ";
+        text.append("[").append(filled, '#').append(barWidth - filled, '.').append("] ");
     }
     text += std::to_string(done) + "/" + std::to_string(total) + " pictures";
     if (done > 0 && elapsedSeconds > 0) {

@@ -1,0 +1,94 @@
+#include "cli/CliBuild.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "cli/ExistingFilesQuestion.h"
+#include "cli/InterruptWatch.h"
+#include "cli/ParallelConversion.h"
+#include "cli/ProgressDisplay.h"
+#include "wizard/generator/AlbumBuild.h"
+
+namespace {
+
+ProgressDisplay::Mode ProgressMode(const CliOptions& options) {
+    if (options.quiet) return ProgressDisplay::Mode::Quiet;
+    return isatty(STDOUT_FILENO) ? ProgressDisplay::Mode::Bar : ProgressDisplay::Mode::Lines;
+}
+
+WorkerJob Job(const std::string& worker, const std::vector<std::string>& arguments, const std::string& input,
+              const std::string& output) {
+    WorkerJob job{{worker}, input, output};
+    job.argv.insert(job.argv.end(), arguments.begin(), arguments.end());
+    return job;
+}
+
+// The two jobs of each listed picture, as the sequential build would run them.
+std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const JobSettings& job,
+                                     const std::vector<std::string>& sources, const std::string& worker) {
+    std::vector<PictureWork> pictures;
+    for (const std::string& name : sources) {
+        std::string input = job.SourcePath + name;
+        std::string output = OutputName(name);
+        pictures.push_back({name,
+                            Job(worker, build.ThumbnailArguments(name), input, job.StorePath + "thumb_" + output),
+                            Job(worker, build.DisplayCopyArguments(name), input, job.StorePath + "org_" + output)});
+    }
+    return pictures;
+}
+
+bool Written(const WorkerJob& job, bool notStarted) {
+    std::error_code error;
+    return !notStarted && std::filesystem::exists(job.output, error);
+}
+
+// One line per picture on the pages whose thumbnail or display copy is not there.
+bool ReportUnwritten(const std::vector<PictureWork>& pictures, const ConversionOutcome& outcome) {
+    bool all = true;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!outcome.listed[i]) continue;
+        bool thumbnail = Written(pictures[i].thumbnail, outcome.notStarted[i]);
+        bool displayCopy = Written(pictures[i].displayCopy, outcome.notStarted[i]);
+        if (thumbnail && displayCopy) continue;
+        all = false;
+        const char* what = !thumbnail && !displayCopy ? "neither the thumbnail nor the display copy was written"
+                           : !thumbnail                ? "the thumbnail was not written"
+                                                       : "the display copy was not written";
+        std::fprintf(stderr, "pictavo-cli: %s: %s.\n", pictures[i].name.c_str(), what);
+    }
+    return all;
+}
+
+}  // namespace
+
+int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& options) {
+    int runFlag = 1;
+    AlbumWindow window{ExistingFilesQuestion(options.existing), [] {}, [](double, double) {}, &runFlag};
+    AlbumBuild build(job, places.programDirectory, window);
+    build.Prepare();
+    build.ClearTarget();
+    build.JoinDirectoryNames();
+    std::vector<std::string> sources = build.ListSources();
+    std::vector<PictureWork> pictures =
+        PictureJobs(build, job, sources, places.workerDirectory + "/process");
+
+    // Watched until the pages are written, so a Ctrl-C late in the run still leaves an album.
+    InterruptWatch watch;
+    ProgressDisplay progress(ProgressMode(options), stdout, pictures.size());
+    ConversionOutcome outcome =
+        ConvertPictures(pictures, options.jobs, watch, [&](std::size_t done) { progress.Update(done); });
+    progress.Finish();
+
+    std::vector<std::string> generated;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (outcome.listed[i]) generated.push_back(OutputName(pictures[i].name));
+    build.WritePages(generated);
+
+    bool allWritten = ReportUnwritten(pictures, outcome);
+    if (outcome.cancelled || watch.Count() > 0) {
+        std::fprintf(stderr, "pictavo-cli: cancelled; the pages show the %zu pictures done.\n", generated.size());
+        return 130;
+    }
+    return allWritten ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+// pictavo-cli: the wizard's album from the command line.
+#include <cstdio>
+#include <cstdlib>
+#include <sched.h>
+#include <string>
+#include <vector>
+
+#include "cli/CliBuild.h"
+#include "cli/CliOptions.h"
+#include "cli/JobCheck.h"
+#include "cli/TemplateSets.h"
+#include "version.h"
+#include "wizard/shell/JobSettings.h"
+#include "wizard/shell/ProgramDirectory.h"
+#include "wizard/shell/modGeneral.h"
+
+namespace {
+
+std::size_t Cores() {
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return CPU_COUNT(&cpus);
+    return 1;
+}
+
+// The worker beside pictavo-cli; PICTAVO_WORKER_DIR points tests at a stand-in.
+std::string WorkerDirectory(const std::string& programDirectory) {
+    const char* override = std::getenv("PICTAVO_WORKER_DIR");
+    return override && *override ? override : programDirectory;
+}
+
+int Run(const std::vector<std::string>& args) {
+    CliOptions options = ParseCommandLine(args);
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("pictavo-cli %s\n", PICTAVO_VERSION_TEXT);
+        return 0;
+    }
+    ProgramPlaces places;
+    places.programDirectory = ProgramDirectory();
+    places.workerDirectory = WorkerDirectory(places.programDirectory);
+    std::vector<std::string> templates = TemplateSets(places.programDirectory + "/templates");
+    if (options.listTemplates) {
+        for (const std::string& name : templates) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (options.jobs == 0) options.jobs = Cores();
+
+    LoadSettings();
+    ApplyOptions(options, Settings);
+    CompleteAndCheck(Settings, options, templates);
+    int status = BuildAlbum(Settings, places, options);
+    // As the wizard saves only a finished run, a cancelled one is not saved.
+    if (options.save && status != 130) SaveSettings();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "pictavo-cli: %s\n", error.what());
+        std::fprintf(stderr, "Try pictavo-cli --help.\n");
+        return 2;
+    }
+}
