@@ -1,5 +1,7 @@
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "tests/cli/support/CliSandbox.h"
 #include "tests/cli/support/CliWorkerLog.h"
@@ -93,6 +95,37 @@ TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
     EXPECT_EQ(outcome.listed, (std::vector<bool>{true, true}));
     EXPECT_FALSE(std::filesystem::exists(target + "thumb_a.jpg"));
     EXPECT_TRUE(std::filesystem::exists(target + "org_a.jpg"));
+}
+
+TEST_F(ConversionTest, CtrlCDuringThumbnailsLetsThemFinishAndListsNothing) {
+    setenv("PICTAVO_FAKE_WORKER_MS", "400", 1);
+    std::vector<PictureWork> pictures;
+    for (int i = 0; i < 6; ++i) pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
+    std::thread interrupter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        kill(getpid(), SIGINT);
+    });
+    ConversionOutcome outcome = Convert(pictures, 2);
+    interrupter.join();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.listed, std::vector<bool>(6, false));
+    std::vector<WorkerEvent> events = ReadWorkerLog(log);
+    // The two running thumbnails were finished; nothing started after the Ctrl-C.
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(target + "thumb_0.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(target + "thumb_1.jpg"));
+}
+
+TEST(InterruptWatch, ACtrlCPendingAtTheEndIsCountedAndDoesNotEndTheProgram) {
+    {
+        InterruptWatch watch;
+        raise(SIGINT);
+        EXPECT_EQ(watch.Count(), 1);
+        raise(SIGINT);
+    }
+    // Still here: the second one was taken by the watch, not by the default action.
+    InterruptWatch next;
+    EXPECT_EQ(next.Count(), 0);
 }
 
 }  // namespace
