@@ -25,9 +25,10 @@ gm convert -size 249x69 xc:white \
     -font "$font" -pointsize 34 -fill "$blue" -draw "text 72,47 'Pictavo'" \
     -quality 92 logo.jpg
 
+# Drawn on white, which then becomes transparent so that the logo sits on the page's colour.
 gm convert -size 150x36 xc:white \
     -draw "$(mark 3 3 30)" \
     -font "$font" -pointsize 19 -fill "$blue" -draw "text 40,25 'Pictavo'" \
-    +dither -colors 32 logo-small.gif
+    -fuzz 25% -transparent white +dither -colors 32 logo-small.gif
 
 gm convert -size 64x64 xc:none -draw "$(mark 0 0 64)" -depth 8 icon.png

@@ -39,6 +39,7 @@ QPushButton* Button(const QString& caption, QWidget* parent, int left, int top) 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     existingFrame = this;
     setFixedSize(Twips(ClientWidth), Twips(ClientHeight));
+    setFont(PageFont());
 
     frmTop = WindowColoured(new QWidget(this));
     frmTop->setGeometry(TwipsRect(0, 0, ClientWidth, TopHeight));
@@ -63,6 +64,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
         TwipsRect(0, ClientHeight - ButtonsHeight, ClientWidth, ButtonsHeight));
     cmdExit = Button(tr("Exit"), frmButtons, 75, 75);
     cmdDonate = Button(tr("&Donate"), frmButtons, 1470, 75);
+    cmdDonate->hide();  // the welcome page shows it while it is shown
     Line1 = new LineControl(frmButtons, 0, ClientWidth, 0);
     frmNav = new QWidget(frmButtons);
     frmNav->setGeometry(TwipsRect(5355, 75, 3300, 450));
