@@ -14,8 +14,9 @@ namespace imaging {
 namespace {
 
 std::set<StartupToken>& Tokens() {
-    static std::set<StartupToken> tokens;
-    return tokens;
+    // Never destroyed: objects of other static lifetimes may release their tokens at exit.
+    static auto* tokens = new std::set<StartupToken>;
+    return *tokens;
 }
 
 int ChannelsOf(int32_t format) {
@@ -47,8 +48,9 @@ uint32_t NextHandle() {
 bool LibraryStarted() { return !Tokens().empty(); }
 
 HandleTable<Image>& Images() {
-    static HandleTable<Image> images;
-    return images;
+    // Never destroyed, as the images of static objects may be released at exit.
+    static auto* images = new HandleTable<Image>;
+    return *images;
 }
 
 Status Startup(StartupToken& token) {

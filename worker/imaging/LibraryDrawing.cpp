@@ -9,8 +9,9 @@ namespace imaging {
 namespace {
 
 HandleTable<Surface>& Surfaces() {
-    static HandleTable<Surface> surfaces;
-    return surfaces;
+    // Never destroyed, as the surfaces of static objects may be released at exit.
+    static auto* surfaces = new HandleTable<Surface>;
+    return *surfaces;
 }
 
 Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width, int32_t height) {

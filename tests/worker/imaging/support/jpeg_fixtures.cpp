@@ -1,0 +1,234 @@
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+
+namespace jpeg_fixture {
+namespace {
+
+struct Errors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Errors*>(cinfo->err)->jump, 1); }
+
+// Any warning makes the read fail: the files checked here must be flawless.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) Jump(cinfo);
+}
+
+std::vector<uint8_t> ExifBlock(int orientation) {
+    // "Exif\0\0", a little-endian TIFF header and one IFD with the orientation alone.
+    return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+            uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
+}
+
+}  // namespace
+
+Sample Quadrants(int x, int y, int width, int height) {
+    const bool right = x >= width / 2, bottom = y >= height / 2;
+    if (!bottom) return right ? Sample{0, 255, 0, 0} : Sample{255, 0, 0, 0};
+    return right ? Sample{255, 255, 255, 0} : Sample{0, 0, 255, 0};
+}
+
+Sample QuadrantInks(int x, int y, int width, int height, bool adobe) {
+    const Sample rgb = Quadrants(x, y, width, height);
+    Sample ink{uint8_t(255 - rgb[0]), uint8_t(255 - rgb[1]), uint8_t(255 - rgb[2]), 0};
+    if (adobe)
+        for (auto& v : ink) v = uint8_t(255 - v);
+    return ink;
+}
+
+std::vector<uint8_t> MakeJpeg(const JpegSpec& spec) {
+    jpeg_compress_struct cinfo{};
+    Errors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Jump;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int channels = spec.colour == Colour::Rgb ? 3 : spec.colour == Colour::Grey ? 1 : 4;
+    std::vector<uint8_t> row(size_t(spec.width) * channels);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        throw std::runtime_error("libjpeg could not write the fixture");
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = spec.width;
+    cinfo.image_height = spec.height;
+    cinfo.input_components = channels;
+    cinfo.in_color_space = channels == 3 ? JCS_RGB : channels == 1 ? JCS_GRAYSCALE : JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    if (spec.colour == Colour::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    jpeg_set_quality(&cinfo, spec.quality, TRUE);
+    for (int i = 0; i < cinfo.num_components; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (spec.orientation) {
+        const auto exif = ExifBlock(spec.orientation);
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    }
+    if (!spec.icc.empty()) jpeg_write_icc_profile(&cinfo, spec.icc.data(), unsigned(spec.icc.size()));
+    const bool inks = spec.colour == Colour::Cmyk || spec.colour == Colour::Ycck;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < spec.width; ++x) {
+            const Sample s = spec.pixel ? spec.pixel(x, y)
+                             : inks     ? QuadrantInks(x, y, spec.width, spec.height, true)
+                                        : Quadrants(x, y, spec.width, spec.height);
+            for (int c = 0; c < channels; ++c) row[size_t(x) * channels + c] = s[c];
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
+}
+
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, int width, int height) {
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        const uint8_t marker = bytes[i + 1];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
+            bytes[i + 7] = uint8_t(width >> 8), bytes[i + 8] = uint8_t(width);
+            return bytes;
+        }
+        i += 2 + ((bytes[i + 2] << 8) | bytes[i + 3]);
+    }
+    throw std::runtime_error("no frame header");
+}
+
+std::array<int, 3> Readback::At(int x, int y) const {
+    const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+Readback ReadJpeg(const std::vector<uint8_t>& bytes) {
+    Readback result;
+    jpeg_decompress_struct cinfo{};
+    Errors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Jump;
+    errors.manager.emit_message = OnMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return Readback{};
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+    jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
+    for (int m = 1; m < 16; ++m) jpeg_save_markers(&cinfo, JPEG_APP0 + m, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    result.width = int(cinfo.output_width);
+    result.height = int(cinfo.output_height);
+    result.baseline = !cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8;
+    result.hasMetadata = cinfo.marker_list != nullptr;
+    result.rgb.resize(size_t(result.width) * result.height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW line = &result.rgb[size_t(cinfo.output_scanline) * result.width * 3];
+        jpeg_read_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    result.ok = true;
+    return result;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-imaging-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    folder = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+std::vector<std::string> TempFolder::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+namespace {
+
+std::vector<uint8_t> Saved(cmsHPROFILE profile) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+int SwappedInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+    double ink[4];
+    for (int i = 0; i < 4; ++i) ink[i] = in[i] / 65535.0;
+    // The plain formula's colour, turned into its opposite.
+    const double rgb[3] = {1 - (1 - ink[0]) * (1 - ink[3]), 1 - (1 - ink[1]) * (1 - ink[3]), 1 - (1 - ink[2]) * (1 - ink[3])};
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &lab, 1);
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+}  // namespace
+
+std::vector<uint8_t> LinearRgbProfile() {
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* curves[3] = {linear, linear, linear};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(linear);
+    return Saved(profile);
+}
+
+std::vector<uint8_t> SwappedCmykProfile() {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);  // a table alone is written as a version 2 lut16
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(table, SwappedInks, toLab, 0);
+    cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, table);
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipelineFree(pipeline);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    return Saved(profile);
+}
+
+}  // namespace jpeg_fixture

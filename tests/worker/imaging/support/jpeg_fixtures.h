@@ -1,0 +1,76 @@
+#pragma once
+// JPEG files made and read back with libjpeg itself, apart from the library under test,
+// plus the folders and profiles the imaging tests need.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jpeg_fixture {
+
+enum class Colour { Rgb, Grey, Cmyk, Ycck };
+
+using Sample = std::array<uint8_t, 4>;  // as stored: RGB, grey in [0], or CMYK
+
+// Quadrants in four colours, so that a turn or a flip shows: red, green / blue, white.
+Sample Quadrants(int x, int y, int width, int height);
+// The same quadrants as CMYK inks (0 no ink), stored inverted when `adobe`.
+Sample QuadrantInks(int x, int y, int width, int height, bool adobe);
+
+struct JpegSpec {
+    int width = 48;
+    int height = 32;
+    Colour colour = Colour::Rgb;
+    bool progressive = false;
+    int quality = 98;
+    int orientation = 0;  // 0: no EXIF block at all
+    std::vector<uint8_t> icc;
+    // Defaults to Quadrants (or QuadrantInks for CMYK and YCCK, Adobe style).
+    std::function<Sample(int x, int y)> pixel;
+};
+
+std::vector<uint8_t> MakeJpeg(const JpegSpec& spec);
+
+// The bytes with the frame header's size replaced.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, int width, int height);
+
+struct Readback {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    bool baseline = false;
+    bool hasMetadata = false;  // any APP1..APP15 or comment marker
+    std::vector<uint8_t> rgb;
+    std::array<int, 3> At(int x, int y) const;
+};
+Readback ReadJpeg(const std::vector<uint8_t>& bytes);
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return folder; }
+    std::string operator/(const std::string& name) const { return (folder / name).string(); }
+    // The names of the files in the folder, hidden ones included.
+    std::vector<std::string> Names() const;
+
+private:
+    std::filesystem::path folder;
+};
+
+// An RGB profile with sRGB's primaries but linear tone curves: 50 % grey in it is about
+// 188 in sRGB, so a conversion that is skipped shows.
+std::vector<uint8_t> LinearRgbProfile();
+// A CMYK profile whose inks map to swapped colours (cyan ink gives red), so that using it
+// and using the plain formula give plainly different results.
+std::vector<uint8_t> SwappedCmykProfile();
+
+}  // namespace jpeg_fixture
