@@ -1,0 +1,165 @@
+// PNG through libpng: every colour type and depth comes out as 8-bit RGB or RGBA.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+namespace {
+
+constexpr size_t kSignatureSize = 8;
+constexpr png_uint_32 kMaxSide = 1000000;
+constexpr png_uint_32 kMaxAncillaryChunks = 1000;
+constexpr png_alloc_size_t kMaxChunkBytes = 16 << 20;
+// Deflate turns no more than 2 bits into 258 bytes.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->pos) png_error(png, "file ends early");
+    std::memcpy(out, reader->data + reader->pos, length);
+    reader->pos += length;
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
+
+// One libpng read over the file's bytes, released however the read ends.
+class PngReader {
+public:
+    explicit PngReader(const FileBytes& file) : reader{file.data, file.size, 0} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        if (png) info = png_create_info_struct(png);
+        if (!Ready()) return;
+        png_set_read_fn(png, &reader, ReadFromMemory);
+        png_set_user_limits(png, kMaxSide, kMaxSide);
+        png_set_chunk_cache_max(png, kMaxAncillaryChunks);
+        png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    }
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    bool Ready() const { return png && info; }
+
+    // Reads the chunks up to the image data.
+    Status ReadInfo() {
+        if (setjmp(png_jmpbuf(png))) return GenericError;
+        png_read_info(png, info);
+        return Ok;
+    }
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+private:
+    MemoryReader reader;
+};
+
+uint32_t ReadBe32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// The bytes of all IDAT chunks, counted by walking the chunk list.
+uint64_t ImageDataBytes(const FileBytes& file) {
+    uint64_t total = 0;
+    for (uint64_t pos = kSignatureSize; pos + 12 <= file.size;) {
+        const uint8_t* chunk = file.data + pos;
+        const uint64_t length = ReadBe32(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += length;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        pos += 12 + length;
+    }
+    return total;
+}
+
+class PngDecoder final : public Decoder {
+public:
+    PngDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha)
+        : file(std::move(file)), alpha(alpha) {
+        width = w;
+        height = h;
+    }
+
+    bool HasAlpha() const override { return alpha; }
+
+    Status Decode(int, int, Raster& out) override {
+        PngReader reader(*file);
+        if (!reader.Ready()) return OutOfMemory;
+        if (Status s = reader.ReadInfo(); s != Ok) return s;
+        try {
+            out = Raster{width, height, alpha ? 4 : 3, {}};
+            out.pixels.resize(size_t(width) * height * out.channels);
+        } catch (const std::bad_alloc&) {
+            out = Raster{};
+            return OutOfMemory;
+        }
+        if (Status s = ReadRows(reader, out); s != Ok) {
+            out = Raster{};
+            return s;
+        }
+        png_charp name = nullptr;
+        int compression = 0;
+        png_bytep profile = nullptr;
+        png_uint_32 profileSize = 0;
+        if (png_get_iCCP(reader.png, reader.info, &name, &compression, &profile, &profileSize))
+            ConvertToSrgb(profile, profileSize, out);
+        return Ok;
+    }
+
+private:
+    // Gamma is left as stored; only an embedded profile changes the colours.
+    static Status ReadRows(PngReader& reader, Raster& out) {
+        png_structp png = reader.png;
+        if (setjmp(png_jmpbuf(png))) return GenericError;
+        png_set_expand(png);
+        png_set_scale_16(png);
+        png_set_gray_to_rgb(png);
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, reader.info);
+        const size_t stride = size_t(out.width) * out.channels;
+        if (png_get_channels(png, reader.info) != out.channels ||
+            png_get_rowbytes(png, reader.info) != stride)
+            return GenericError;
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * stride, nullptr);
+        }
+        return Ok;
+    }
+
+    std::shared_ptr<const FileBytes> file;
+    bool alpha;
+};
+
+}  // namespace
+
+Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (file->size < kSignatureSize || png_sig_cmp(file->data, 0, kSignatureSize) != 0)
+        return UnknownImageFormat;
+    PngReader reader(*file);
+    if (!reader.Ready()) return OutOfMemory;
+    if (Status s = reader.ReadInfo(); s != Ok) return s;
+    const png_uint_32 w = png_get_image_width(reader.png, reader.info);
+    const png_uint_32 h = png_get_image_height(reader.png, reader.info);
+    if (Status s = CheckDecodedSize(w, h); s != Ok) return s;
+    // A few bytes of compressed data cannot hold millions of rows: refuse before allocating.
+    const uint64_t pixelBits = uint64_t(w) * h * png_get_bit_depth(reader.png, reader.info) *
+                               png_get_channels(reader.png, reader.info);
+    if (ImageDataBytes(*file) < pixelBits / 8 / kMaxDeflateRatio) return GenericError;
+    const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
+                       png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
+    out = std::make_unique<PngDecoder>(std::move(file), int(w), int(h), alpha);
+    return Ok;
+}
+
+}  // namespace imaging
