@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "wizard/generator/ResizeJob.h"
 #include "wizard/shell/JobSettings.h"
 
 // What the build needs from the window that drives it.
@@ -31,10 +32,41 @@ public:
 
     const std::vector<std::string>& Generated() const { return lstGenerated; }
 
+    // The phases Run() is made of, in its order, for drivers with a scheduler of their own.
+
+    // Sets the run flag to 1 and empties the list of pictures done.
+    void Start();
+    // Asks the question when the target holds image files and, on Yes, deletes by pattern:
+    // "*.htm", "*.jpg", "*.gif", "*.js". When the target is the source folder only the
+    // album's own files among them go.
+    void ClearTarget();
+    // Gives SourcePath and StorePath a trailing separator.
+    void CompleteDirectories();
+    // The source pictures in listing order; none when the folder cannot be listed.
+    std::vector<std::string> ListSources() const;
+    // The two worker runs of a listed picture, thumbnail first.
+    ResizeJob ThumbnailJobFor(const std::string& sourceName) const;
+    ResizeJob DisplayCopyJobFor(const std::string& sourceName) const;
+    // The worker's path, as its argv[0].
+    std::string WorkerPath() const;
+    // Writes the pages, photos.js and the support files for these output names.
+    void WritePagesFor(const std::vector<std::string>& outputNames) const;
+
+    // The question and the listing patterns.
+    static constexpr const char* kPicturePatterns = "*.gif;*.jpg;*.bmp;*.jpeg;*.emf";
+    static constexpr const char* kSupportPatterns = "*.js;*.gif;*.jpg";
+
 private:
+    bool Running() const { return *window.RunFlag != 0; }
+    void RunJob(const ResizeJob& job) const;
+    void ShowProgress(double value, double maximum) const;
+    void ProcessEvents() const;
+    std::string TemplateDirectory() const;
+
     JobSettings& job;
     std::string programDirectory;
     AlbumWindow window;
+    int ownRunFlag = 0;  // when the window brings none
     std::vector<std::string> fileCopyTo;
     std::vector<std::string> lstGenerated;
 };

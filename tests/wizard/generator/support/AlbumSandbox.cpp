@@ -1,0 +1,66 @@
+#include "tests/wizard/generator/support/AlbumSandbox.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+AlbumSandbox::AlbumSandbox(bool withWorker) {
+    std::string pattern = (fs::temp_directory_path() / "pictavo-album-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    root = pattern;
+    program = root / "program dir";
+    source = root / "source";
+    target = root / "target";
+    for (const fs::path& folder : {program / "templates", source, target}) fs::create_directories(folder);
+    fs::copy(Fixtures() / "mini", program / "templates" / "mini");
+    if (withWorker && WorkerBuilt()) fs::create_symlink(BuiltWorker(), program / "process");
+}
+
+AlbumSandbox::~AlbumSandbox() {
+    std::error_code error;
+    fs::remove_all(root, error);
+}
+
+fs::path AlbumSandbox::BuiltWorker() { return fs::path(PICTAVO_BIN_DIR) / "process"; }
+
+bool AlbumSandbox::WorkerBuilt() { return fs::exists(BuiltWorker()); }
+
+fs::path AlbumSandbox::Fixtures() { return fs::path(PICTAVO_SOURCE_DIR) / "tests/wizard/generator/fixtures"; }
+
+void AlbumSandbox::AddPicture(const fs::path& folder, const std::string& name, const std::string& fixture) {
+    fs::copy_file(Fixtures() / "pictures" / fixture, folder / name, fs::copy_options::overwrite_existing);
+}
+
+void AlbumSandbox::Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string AlbumSandbox::Get(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> AlbumSandbox::Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+JobSettings AlbumSandbox::Job() const {
+    JobSettings job;
+    job.SourcePath = source.string();
+    job.StorePath = target.string();
+    job.PageTitle = "Holiday";
+    job.PageInfo = "Info";
+    job.Template = "mini";
+    job.TemplateType = "Web-album";
+    return job;
+}

@@ -1,0 +1,144 @@
+#include "wizard/generator/AlbumBuild.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "wizard/generator/FileListing.h"
+#include "wizard/generator/OutputName.h"
+#include "wizard/generator/PageOutput.h"
+#include "wizard/generator/runResize.h"
+
+namespace {
+
+const char* const kQuestion =
+    "There are already image files stored in the target directory. Should they be removed?";
+
+// The patterns deleted on Yes, in their order.
+const char* const kDeletePatterns[] = {"*.htm", "*.jpg", "*.gif", "*.js"};
+
+// The same folder however it is spelled (links, "..", a trailing separator).
+bool SameDirectory(const std::string& first, const std::string& second) {
+    struct stat a {}, b {};
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An empty path stays empty: made "/" it would list the root folder's pictures.
+void CompleteDirectory(std::string& path) {
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '/';
+}
+
+}  // namespace
+
+AlbumBuild::AlbumBuild(JobSettings& job, std::string programDirectory, AlbumWindow window)
+    : job(job), programDirectory(std::move(programDirectory)), window(std::move(window)) {
+    if (!this->window.RunFlag) this->window.RunFlag = &ownRunFlag;
+}
+
+void AlbumBuild::Prepare() {
+    if (job.Advanced == 0) {
+        job.Quality = 70;
+        job.Width = 100;
+        job.Height = 74;
+        job.PWidth = 500;
+        job.PHeight = 330;
+        job.intStretch = 0;
+    }
+    fileCopyTo = ListFiles(TemplateDirectory(), kSupportPatterns);
+}
+
+bool AlbumBuild::Run() {
+    Start();
+    ClearTarget();
+    CompleteDirectories();
+    const std::vector<std::string> sources = ListSources();
+    const double maximum = static_cast<double>(sources.size()) + 1;
+    double progress = 0;
+    ShowProgress(progress, maximum);
+
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!Running()) break;
+        RunJob(ThumbnailJobFor(sources[i]));
+        ProcessEvents();
+        // A picture cancelled after its thumbnail is not listed; the thumbnail stays.
+        if (!Running()) break;
+        RunJob(DisplayCopyJobFor(sources[i]));
+        lstGenerated.push_back(OutputName(sources[i]));
+        progress = static_cast<double>(i) + 1;
+        ShowProgress(progress, maximum);
+        ProcessEvents();
+    }
+
+    // The pages are written after a Cancel too, for the pictures listed by then.
+    WritePagesFor(lstGenerated);
+    ShowProgress(progress + 1, maximum);
+    return Running();
+}
+
+void AlbumBuild::Start() {
+    *window.RunFlag = 1;
+    lstGenerated.clear();
+}
+
+void AlbumBuild::ClearTarget() {
+    if (ListFiles(job.StorePath, kPicturePatterns).empty()) return;
+    if (!window.AskYesNo || !window.AskYesNo(kQuestion, "Question")) return;
+
+    // Deleting by pattern in the source folder itself would take the user's own pictures:
+    // there only what an album writes goes.
+    const bool sourceFolder = SameDirectory(job.StorePath, job.SourcePath);
+    auto isAlbumFile = [&](const std::string& name) {
+        if (name == "index.htm" || name == "photo.htm" || name == "album.htm" || name == "photos.js" ||
+            name.starts_with("thumb_") || name.starts_with("org_"))
+            return true;
+        for (const std::string& support : fileCopyTo)
+            if (name == support) return true;
+        return false;
+    };
+    for (const char* pattern : kDeletePatterns) {
+        for (const std::string& name : ListFiles(job.StorePath, pattern)) {
+            if (sourceFolder && !isAlbumFile(name)) continue;
+            std::error_code error;
+            std::filesystem::remove(std::filesystem::path(job.StorePath) / name, error);
+        }
+    }
+}
+
+void AlbumBuild::CompleteDirectories() {
+    CompleteDirectory(job.SourcePath);
+    CompleteDirectory(job.StorePath);
+}
+
+std::vector<std::string> AlbumBuild::ListSources() const { return ListFiles(job.SourcePath, kPicturePatterns); }
+
+ResizeJob AlbumBuild::ThumbnailJobFor(const std::string& sourceName) const { return ThumbnailJob(job, sourceName); }
+
+ResizeJob AlbumBuild::DisplayCopyJobFor(const std::string& sourceName) const {
+    return DisplayCopyJob(job, sourceName);
+}
+
+std::string AlbumBuild::WorkerPath() const { return programDirectory + "/" + ResizeJob().program; }
+
+void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
+    WritePages({TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},
+               outputNames);
+}
+
+void AlbumBuild::RunJob(const ResizeJob& resize) const {
+    try {
+        runResize(programDirectory, resize.program, resize);
+    } catch (const WorkerNotStarted&) {
+        // That file is not made; the picture is listed all the same.
+    }
+}
+
+void AlbumBuild::ShowProgress(double value, double maximum) const {
+    if (window.ShowProgress) window.ShowProgress(value, maximum);
+}
+
+void AlbumBuild::ProcessEvents() const {
+    if (window.ProcessEvents) window.ProcessEvents();
+}
+
+std::string AlbumBuild::TemplateDirectory() const { return programDirectory + "/templates/" + job.Template; }

@@ -1,0 +1,48 @@
+#include "wizard/generator/FileListing.h"
+
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <fnmatch.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool MatchesPatterns(const std::string& name, const std::string& patterns) {
+    std::size_t start = 0;
+    while (start <= patterns.size()) {
+        std::size_t end = patterns.find(';', start);
+        if (end == std::string::npos) end = patterns.size();
+        const std::string pattern = patterns.substr(start, end - start);
+        if (!pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<std::string> ListFiles(const std::string& directory, const std::string& patterns) {
+    struct Listed {
+        QString key;
+        std::string name;
+    };
+    std::vector<Listed> listed;
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    // What was read before an error stays listed; nothing of another directory ever is.
+    for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        std::error_code typeError;
+        if (name.starts_with('.') || !entries->is_regular_file(typeError) || !MatchesPatterns(name, patterns))
+            continue;
+        listed.push_back({QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded(), name});
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (Listed& item : listed) names.push_back(std::move(item.name));
+    return names;
+}

@@ -1,0 +1,97 @@
+#include "wizard/generator/PageOutput.h"
+
+#include <filesystem>
+
+#include "version.h"
+#include "wizard/generator/AlbumStyle.h"
+#include "wizard/generator/OutputName.h"
+#include "wizard/generator/PictureNameEscape.h"
+#include "wizard/generator/Placeholders.h"
+#include "wizard/generator/TextFile.h"
+#include "wizard/generator/ThumbnailTable.h"
+
+namespace {
+
+const std::string kVersion =
+    "v" + std::to_string(PICTAVO_VERSION_MAJOR) + "." + std::to_string(PICTAVO_VERSION_MINOR);
+
+// The template's text, each line followed by CR LF; nothing when it cannot be read, and
+// then its page is not written.
+std::optional<std::string> TemplateText(const PageJob& job, const std::string& name) {
+    const auto lines = ReadTextLines(job.templateDirectory + "/" + name);
+    if (!lines) return std::nullopt;
+    return JoinTextLines(*lines);
+}
+
+// A page ends with one more CR LF, an empty last line.
+void WritePage(const PageJob& job, const std::string& name, const std::string& text) {
+    WriteTextFile(job.storePath + name, text + "\r\n");
+}
+
+std::vector<std::string> LayoutLines(const PageJob& job) {
+    std::vector<std::string> lines = ReadTextLines(job.templateDirectory + "/layout.cfg").value_or(
+        std::vector<std::string>{});
+    lines.resize(3);
+    return lines;
+}
+
+std::string ReplaceTitleAndInfo(const std::string& text, const PageJob& job) {
+    return ReplaceAll(ReplaceAll(text, "<<pageTitle>>", job.pageTitle), "<<info>>", job.pageInfo);
+}
+
+void WritePicturePage(const PageJob& job, const AlbumStyle& style, const std::vector<std::string>& layout,
+                      const std::vector<std::string>& outputNames) {
+    const auto text = TemplateText(job, style.pictureTemplate);
+    if (!text) return;
+    // The page's script shows every picture; "<<picture>>" gets the first, so that the page
+    // shows one even without script, and nothing when there is none.
+    const std::string picture = outputNames.empty() ? "" : AttributeUrl(DisplayCopyName(outputNames.front()));
+    std::string page = ReplaceTitleAndInfo(*text, job);
+    page = ReplaceAll(page, "<<thepicture>>", layout[2]);
+    page = ReplaceAll(page, "<<picture>>", picture);
+    WritePage(job, "photo.htm", ReplaceAll(page, "<<version>>", kVersion));
+}
+
+void CopySupportFiles(const PageJob& job) {
+    for (const std::string& name : job.supportFiles) {
+        std::error_code error;
+        std::filesystem::copy_file(job.templateDirectory + "/" + name, job.storePath + name,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+}
+
+void WriteThumbnailPage(const PageJob& job, const AlbumStyle& style, const std::vector<std::string>& layout,
+                        const std::vector<std::string>& outputNames) {
+    const auto text = TemplateText(job, style.thumbnailTemplate);
+    if (!text) return;
+    const std::string page = ReplaceAll(ReplaceTitleAndInfo(*text, job), "<<version>>", kVersion);
+    WritePage(job, style.thumbnailPage,
+              ReplaceAll(page, "<<thumbs>>", ThumbnailTable(layout[style.cellLine], style.columns, outputNames)));
+}
+
+// The web album's entry page gets its title only.
+void WriteEntryPage(const PageJob& job) {
+    const auto text = TemplateText(job, "album.htm");
+    if (!text) return;
+    WritePage(job, "index.htm", ReplaceAll(*text, "<<pageTitle>>", job.pageTitle));
+}
+
+}  // namespace
+
+std::vector<std::string> PicturesScript(const std::vector<std::string>& outputNames) {
+    std::vector<std::string> lines = {"var varPictures = new Array();"};
+    for (std::size_t i = 0; i < outputNames.size(); ++i)
+        lines.push_back("varPictures[" + std::to_string(i) + "] = '" +
+                        ScriptString(DisplayCopyName(outputNames[i])) + "'");
+    return lines;
+}
+
+void WritePages(const PageJob& job, const std::vector<std::string>& outputNames) {
+    const AlbumStyle style = StyleFor(job.templateType);
+    const std::vector<std::string> layout = LayoutLines(job);
+    WritePicturePage(job, style, layout, outputNames);
+    WriteTextFile(job.storePath + "photos.js", JoinTextLines(PicturesScript(outputNames)));
+    CopySupportFiles(job);
+    WriteThumbnailPage(job, style, layout, outputNames);
+    if (style.WritesEntryPage()) WriteEntryPage(job);
+}
