@@ -1,0 +1,112 @@
+// cGraphics over the library's surfaces: drawing onto itself, scaled draws, failures.
+#include <gtest/gtest.h>
+
+#include "tests/worker/imaging/support/fixture_picture.h"
+#include "tests/worker/imaging/support/imaging_handles.h"
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "worker/imaging/cBitmap.h"
+#include "worker/imaging/cGraphics.h"
+
+using namespace jpeg_fixture;
+using imaging_test::PixelsOf;
+
+TEST(GraphicsSelfDraw, OpaquePictureIsLeftUndecoded) {
+    TempFolder folder;
+    JpegSpec spec;
+    WriteFile(folder / "a.jpg", MakeJpeg(spec));
+    cBitmap picture;
+    ASSERT_EQ(picture.LoadFromFile(folder / "a.jpg"), imaging::Ok);
+    cGraphics surface;
+    ASSERT_EQ(surface.GetGraphicsContext(picture.Handle()), imaging::Ok);
+    EXPECT_EQ(surface.DrawImageI(picture.Handle(), 0, 0), imaging::Ok);
+    EXPECT_FALSE(imaging_test::IsDecoded(picture.Handle()));
+}
+
+TEST(GraphicsSelfDraw, PictureWithAlphaIsCompositedOverItself) {
+    cBitmap picture;
+    ASSERT_EQ(picture.CreateFromScan0(5, 3, 0, imaging::PixelFormat32bppARGB, nullptr), imaging::Ok);
+    imaging::Raster& pixels = PixelsOf(picture.Handle());
+    for (size_t i = 0; i < pixels.pixels.size(); i += 4) {
+        const uint8_t p[4] = {200, 100, 50, 128};
+        std::copy(p, p + 4, &pixels.pixels[i]);
+    }
+    cGraphics surface;
+    ASSERT_EQ(surface.GetGraphicsContext(picture.Handle()), imaging::Ok);
+    ASSERT_EQ(surface.DrawImageI(picture.Handle(), 0, 0), imaging::Ok);
+    // a + a(1 - a): half covered over half covered is three quarters covered.
+    const fixture::Rgba p = fixture::PixelAt(PixelsOf(picture.Handle()), 4, 2);
+    EXPECT_NEAR(p.a, 192, 1);
+    EXPECT_NEAR(p.r, 200, 1);
+    EXPECT_NEAR(p.g, 100, 1);
+    EXPECT_NEAR(p.b, 50, 1);
+}
+
+TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
+    TempFolder folder;
+    JpegSpec spec;
+    spec.width = 800;
+    spec.height = 600;
+    spec.quality = 80;
+    WriteFile(folder / "big.jpg", MakeJpeg(spec));
+    cBitmap source, target;
+    ASSERT_EQ(source.LoadFromFile(folder / "big.jpg"), imaging::Ok);
+    ASSERT_EQ(target.CreateFromScan0(41, 35, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+    cGraphics surface;
+    ASSERT_EQ(surface.GetGraphicsContext(target.Handle()), imaging::Ok);
+    ASSERT_EQ(surface.SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear), imaging::Ok);
+    ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 41, 35), imaging::Ok);
+    EXPECT_EQ(imaging_test::DecodedSize(source.Handle()), (std::pair{100, 75}));
+    const imaging::Raster& out = PixelsOf(target.Handle());
+    const std::pair<int, int> corners[] = {{1, 1}, {39, 1}, {1, 33}, {39, 33}};
+    for (auto [x, y] : corners) {
+        const Sample expected = Quadrants(x * 800 / 41, y * 600 / 35, 800, 600);
+        const fixture::Rgba got = fixture::PixelAt(out, x, y);
+        EXPECT_NEAR(got.r, expected[0], 12);
+        EXPECT_NEAR(got.g, expected[1], 12);
+        EXPECT_NEAR(got.b, expected[2], 12);
+    }
+}
+
+TEST(GraphicsDraw, FailuresAreStatuses) {
+    cBitmap picture;
+    ASSERT_EQ(picture.CreateFromScan0(4, 4, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+    cGraphics surface;
+    EXPECT_EQ(surface.DrawImageI(picture.Handle(), 0, 0), imaging::InvalidParameter);  // no surface yet
+    EXPECT_EQ(surface.CurErr(), imaging::InvalidParameter);
+    EXPECT_EQ(surface.GetGraphicsContext(0), imaging::InvalidParameter);
+    ASSERT_EQ(surface.GetGraphicsContext(picture.Handle()), imaging::Ok);
+    EXPECT_EQ(surface.CurErr(), imaging::Ok);
+    EXPECT_EQ(surface.SetInterpolationMode(99), imaging::InvalidParameter);
+    EXPECT_EQ(surface.DrawImageRectI(picture.Handle(), 0, 0, 0, 4), imaging::InvalidParameter);
+    EXPECT_EQ(surface.DrawImageI(0, 0, 0), imaging::InvalidParameter);
+    EXPECT_EQ(surface.ResetTransform(), imaging::Ok);
+    for (int32_t status : {surface.RotateTransform(90, 0), surface.TranslateTransform(1, 1, 0), surface.GetDC(),
+                           surface.CreateFromHDC(1), surface.CreateFromHWND(1)})
+        EXPECT_EQ(status, imaging::NotImplemented);
+    EXPECT_EQ(cGraphics::GdiErrorString(21), "Unknown GDI+ Error");
+
+    imaging::ImageHandle made = 0;
+    EXPECT_EQ(surface.CreateFromGraphics(6, 7, made), imaging::Ok);
+    float w = 0, h = 0;
+    EXPECT_EQ(imaging::GetImageDimension(made, w, h), imaging::Ok);
+    EXPECT_EQ((std::pair{w, h}), (std::pair{6.0f, 7.0f}));
+    imaging::DisposeImage(made);
+
+    // Drawing an image released meanwhile fails instead of reaching freed memory.
+    cBitmap gone;
+    ASSERT_EQ(gone.CreateFromScan0(2, 2, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+    const imaging::ImageHandle stale = gone.Handle();
+    gone.Dispose();
+    EXPECT_EQ(surface.DrawImageI(stale, 0, 0), imaging::InvalidParameter);
+    surface.Dispose();
+    surface.Dispose();
+    EXPECT_EQ(surface.Handle(), 0u);
+}
+
+TEST(GraphicsDraw, ThumbnailOfAPicture) {
+    cBitmap picture, thumb;
+    ASSERT_EQ(picture.CreateFromScan0(40, 30, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+    ASSERT_EQ(thumb.CreateThumbFromImage(8, 6, picture.Handle()), imaging::Ok);
+    EXPECT_EQ((std::pair{thumb.Width(), thumb.Height()}), (std::pair{8, 6}));
+    EXPECT_EQ(fixture::PixelAt(PixelsOf(thumb.Handle()), 3, 3), (fixture::Rgba{0, 0, 0, 255}));
+}

@@ -1,0 +1,126 @@
+// The high-quality bilinear resampler at awkward sizes, with known colours.
+#include <gtest/gtest.h>
+
+#include "tests/worker/imaging/support/fixture_picture.h"
+#include "worker/imaging/Resample.h"
+
+using imaging::Raster;
+
+namespace {
+
+Raster Make(int width, int height, int channels, const std::function<std::vector<uint8_t>(int x, int y)>& pixel) {
+    Raster r{width, height, channels, std::vector<uint8_t>(size_t(width) * height * channels)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto p = pixel(x, y);
+            std::copy(p.begin(), p.end(), &r.pixels[(size_t(y) * width + x) * channels]);
+        }
+    return r;
+}
+
+Raster Black(int width, int height) {
+    return Make(width, height, 3, [](int, int) { return std::vector<uint8_t>{0, 0, 0}; });
+}
+
+Raster Scaled(const Raster& source, int width, int height) {
+    Raster target = Black(width, height);
+    imaging::DrawScaled(source, target, 0, 0, width, height);
+    return target;
+}
+
+// The largest channel difference from `colour`, leaving out `margin` pixels at the edges.
+int MaxDifference(const Raster& raster, fixture::Rgba colour, int margin = 0) {
+    int worst = 0;
+    for (int y = margin; y < raster.height - margin; ++y)
+        for (int x = margin; x < raster.width - margin; ++x) {
+            const fixture::Rgba p = fixture::PixelAt(raster, x, y);
+            worst = std::max({worst, std::abs(p.r - colour.r), std::abs(p.g - colour.g), std::abs(p.b - colour.b)});
+        }
+    return worst;
+}
+
+}  // namespace
+
+TEST(Resample, FlatColourStaysExactAtEverySize) {
+    struct Case {
+        int sw, sh, tw, th;
+    };
+    const Case cases[] = {{35, 39, 1, 1}, {1, 1, 35, 39}, {41, 35, 35, 39}, {7, 5, 100, 100},
+                          {1000, 3, 41, 35}, {35, 39, 35, 39}, {640, 480, 100, 74}};
+    for (const Case& c : cases) {
+        const Raster source = Make(c.sw, c.sh, 3, [](int, int) { return std::vector<uint8_t>{200, 17, 96}; });
+        const Raster out = Scaled(source, c.tw, c.th);
+        EXPECT_EQ(out.width, c.tw);
+        EXPECT_EQ(out.height, c.th);
+        EXPECT_LE(MaxDifference(out, {200, 17, 96, 255}), 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th;
+    }
+}
+
+TEST(Resample, SameSizeIsAnExactCopy) {
+    const Raster source = Make(35, 39, 3, [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 7), uint8_t(y * 6), uint8_t(x ^ y)}; });
+    EXPECT_EQ(Scaled(source, 35, 39).pixels, source.pixels);
+}
+
+TEST(Resample, LargeReductionAveragesInsteadOfAliasing) {
+    // One-pixel checks: a filter of fixed support would pick mostly black or white.
+    const Raster checks = Make(400, 400, 3, [](int x, int y) {
+        const uint8_t v = (x + y) % 2 ? 255 : 0;
+        return std::vector<uint8_t>{v, v, v};
+    });
+    // The edge pixels repeat beyond the border, which tips the outermost ring a little.
+    for (int size : {37, 41, 100}) EXPECT_LE(MaxDifference(Scaled(checks, size, size), {128, 128, 128, 255}, 1), 2) << size;
+}
+
+TEST(Resample, ColoursStayOnTheirSide) {
+    const Raster halves = Make(40, 20, 3, [](int x, int) {
+        return x < 20 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255};
+    });
+    for (auto [w, h] : {std::pair{41, 35}, {20, 10}, {3, 1}, {400, 7}}) {
+        const Raster out = Scaled(halves, w, h);
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(fixture::PixelAt(out, 0, y), (fixture::Rgba{255, 0, 0, 255})) << w << "x" << h;
+            EXPECT_EQ(fixture::PixelAt(out, w - 1, y), (fixture::Rgba{0, 0, 255, 255})) << w << "x" << h;
+        }
+    }
+}
+
+TEST(Resample, TransparencyComesOutBlackWithoutFringes) {
+    // Transparent pixels carry white: unpremultiplied filtering would bleed it into the edge.
+    const Raster source = Make(10, 10, 4, [](int x, int) {
+        return x < 5 ? std::vector<uint8_t>{255, 0, 0, 255} : std::vector<uint8_t>{255, 255, 255, 0};
+    });
+    for (auto [w, h] : {std::pair{35, 39}, {10, 10}, {3, 3}}) {
+        const Raster out = Scaled(source, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const fixture::Rgba p = fixture::PixelAt(out, x, y);
+                EXPECT_LE(std::max(p.g, p.b), 0) << x << "," << y << " of " << w << "x" << h;
+            }
+        EXPECT_EQ(fixture::PixelAt(out, w - 1, h - 1), (fixture::Rgba{0, 0, 0, 255}));
+    }
+    const Raster half = Make(4, 4, 4, [](int, int) { return std::vector<uint8_t>{255, 255, 255, 128}; });
+    EXPECT_LE(MaxDifference(Scaled(half, 9, 9), {128, 128, 128, 255}), 1);
+}
+
+TEST(Resample, CompositesOverATransparentTarget) {
+    const Raster opaque = Make(4, 4, 4, [](int, int) { return std::vector<uint8_t>{10, 20, 30, 255}; });
+    const Raster clear = Make(4, 4, 4, [](int, int) { return std::vector<uint8_t>{99, 99, 99, 0}; });
+    Raster target = Make(6, 6, 4, [](int, int) { return std::vector<uint8_t>{0, 0, 0, 0}; });
+    imaging::DrawScaled(opaque, target, 0, 0, 6, 6);
+    imaging::DrawScaled(clear, target, 0, 0, 6, 6);  // nothing over something changes nothing
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(fixture::PixelAt(target, x, y), (fixture::Rgba{10, 20, 30, 255}));
+}
+
+TEST(Resample, DrawingIsClippedToTheTarget) {
+    const Raster white = Make(5, 5, 3, [](int, int) { return std::vector<uint8_t>{255, 255, 255}; });
+    Raster target = Black(10, 10);
+    imaging::DrawScaled(white, target, -5, -5, 8, 8);    // covers 0..2
+    imaging::DrawScaled(white, target, 8, 8, 20, 20);    // covers 8..9
+    imaging::DrawScaled(white, target, 20, 20, 20, 20);  // wholly outside
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool covered = (x < 3 && y < 3) || (x >= 8 && y >= 8);
+            EXPECT_EQ(fixture::PixelAt(target, x, y).r, covered ? 255 : 0) << x << "," << y;
+        }
+}
