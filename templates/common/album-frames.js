@@ -1,0 +1,53 @@
+// The web album's entry page: the thumbnails and the picture side by side. Opened from
+// disk the two frames cannot reach each other directly, so they talk through this page.
+(function () {
+  'use strict';
+
+  var thumbs = document.getElementById('thumbs-frame');
+  var picture = document.getElementById('picture-frame');
+  var shown = -1;
+
+  function fromHash(hash) {
+    var match = /^#(\d{1,9})$/.exec(hash);
+    return match ? Number(match[1]) : -1;
+  }
+
+  function tell(frame, message) {
+    if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
+  }
+
+  var start = fromHash(location.hash);
+  picture.src = 'photo.htm' + (start >= 0 ? '#' + start : '');
+
+  window.addEventListener('message', function (event) {
+    var data = event.data;
+    if (!data || typeof data !== 'object') return;
+    if (event.source === picture.contentWindow && data.album === 'shown') {
+      shown = data.index;
+      tell(thumbs, { album: 'shown', index: shown });
+      // The entry page's address names the picture too, so a reload keeps it.
+      try {
+        history.replaceState(null, '', '#' + shown);
+      } catch (e) {
+        // Only the reload then starts at the first picture.
+      }
+    } else if (event.source === picture.contentWindow && data.album === 'thumbs') {
+      thumbs.focus();
+      tell(thumbs, { album: 'focus' });
+    } else if (event.source === thumbs.contentWindow && data.album === 'key') {
+      tell(picture, data);
+    }
+  });
+
+  // The thumbnails may arrive after the picture has said which one it shows.
+  thumbs.addEventListener('load', function () {
+    if (shown >= 0) tell(thumbs, { album: 'shown', index: shown });
+  });
+
+  document.addEventListener('keydown', function (event) {
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (['ArrowLeft', 'ArrowRight', 'Home', 'End'].indexOf(event.key) < 0) return;
+    event.preventDefault();
+    tell(picture, { album: 'key', key: event.key });
+  });
+})();

@@ -1,0 +1,33 @@
+// The album's pictures as photos.js lists them ('org_' and the file name), with the
+// addresses and the names the pages show.
+(function () {
+  'use strict';
+
+  var list = Array.isArray(window.varPictures) ? window.varPictures.map(String) : [];
+
+  // File names may hold blanks, '#', '%', '&', quotes and any letter: each path segment is
+  // encoded on its own so that a name never changes the address around it.
+  function address(name) {
+    return name.split('/').map(encodeURIComponent).join('/');
+  }
+
+  function fileName(i) {
+    return list[i].replace(/^org_/, '');
+  }
+
+  window.AlbumPictures = {
+    count: list.length,
+    url: function (i) { return address(list[i]); },
+    thumbUrl: function (i) { return address('thumb_' + fileName(i)); },
+    // What a person calls the picture: its file name without the ending.
+    label: function (i) {
+      var name = fileName(i).split('/').pop();
+      return name.replace(/\.[^.]+$/, '') || name;
+    },
+    // The picture number in an address such as photo.htm#3; -1 when there is none.
+    fromHash: function (hash) {
+      var match = /^#(?:pic)?(\d{1,9})$/.exec(hash || '');
+      return match ? Number(match[1]) : -1;
+    }
+  };
+})();

@@ -1,0 +1,168 @@
+// The albums as a visitor meets them: every template set in every style, opened from disk and
+// from a web server in headless Chromium.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const h = require('./browser_harness.js');
+
+const made = h.makeAlbums();
+const screens = path.join(process.env.PICTAVO_TEST_OUTPUT_DIR || path.join(made.root, 'out'), 'screens');
+let browser;
+let server;
+
+before(async () => {
+  fs.mkdirSync(screens, { recursive: true });
+  browser = await h.launch();
+  server = await h.serve(path.join(made.root, 'albums'));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  fs.rmSync(made.root, { recursive: true, force: true });
+});
+
+const albums = (pictures) => made.albums.filter((album) => album.pictures === pictures);
+const isWeb = (album) => album.style === 'Web-album';
+const fileUrl = (album, page) => 'file://' + path.join(made.root, 'albums', album.folder, page);
+const httpUrl = (album, page) => server.base + encodeURIComponent(album.folder) + '/' + page;
+
+// A fresh page on the album's entry; for the web album, its two frames.
+async function open(url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+  const page = await context.newPage();
+  const errors = h.watchErrors(page);
+  await page.goto(url);
+  return { context, page, errors };
+}
+
+function frames(page) {
+  return { thumbs: page.frame({ name: 'thumbs' }), picture: page.frame({ name: 'picture' }) };
+}
+
+// The album's thumbnail page and picture page, whichever style it has.
+async function parts(page, album) {
+  if (!isWeb(album)) return { thumbs: page, picture: page };
+  await page.waitForFunction(() => document.getElementById('picture-frame').src !== '');
+  const both = frames(page);
+  await both.thumbs.waitForLoadState();
+  await both.picture.waitForLoadState();
+  return both;
+}
+
+for (const album of albums('standard')) {
+  describe(`${album.template}, ${album.style}`, () => {
+    test('each thumbnail loads with its name, and a click shows its picture', async () => {
+      const { context, page, errors } = await open(fileUrl(album, 'index.htm'));
+      const { thumbs, picture } = await parts(page, album);
+      const widths = await h.thumbnailWidths(thumbs);
+      assert.equal(widths.length, album.names.length);
+      assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
+      const alts = await thumbs.$$eval('#thumbs a.thumb img', (imgs) => imgs.map((img) => img.alt));
+      assert.deepEqual(alts, album.names.map(h.label));
+
+      // The names with '#', '%', '&', '?' and quotes are the ones most likely to break.
+      for (const i of [2, 1, 3, 6]) {
+        if (!isWeb(album)) await page.goto(fileUrl(album, 'index.htm'));
+        await thumbs.click(`#pic${i}`);
+        await h.expectPicture(picture, album, i);
+      }
+      if (!isWeb(album)) assert.match(page.url(), /photo\.htm#6$/);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('keys and buttons step through every picture and stop at the ends', async () => {
+      const { context, page, errors } = await open(fileUrl(album, isWeb(album) ? 'index.htm' : 'photo.htm'));
+      const { picture } = await parts(page, album);
+      const last = album.names.length - 1;
+      await h.expectPicture(picture, album, 0);
+      await page.keyboard.press('ArrowLeft');
+      await h.expectPicture(picture, album, 0);
+      assert.equal(await picture.$eval('#prev', (b) => b.disabled), true);
+      for (let i = 1; i <= last; ++i) {
+        await page.keyboard.press('ArrowRight');
+        await h.expectPicture(picture, album, i);
+      }
+      await page.keyboard.press('ArrowRight');
+      await h.expectPicture(picture, album, last);
+      assert.equal(await picture.$eval('#next', (b) => b.disabled), true);
+      await page.keyboard.press('Home');
+      await h.expectPicture(picture, album, 0);
+      await picture.click('#next');
+      await picture.click('#next');
+      await h.expectPicture(picture, album, 2);
+      await picture.click('#prev');
+      await h.expectPicture(picture, album, 1);
+      await page.keyboard.press('End');
+      await h.expectPicture(picture, album, last);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('the address names the picture: a reload and a shared link show it again', async () => {
+      const entry = isWeb(album) ? 'index.htm' : 'photo.htm';
+      const { context, page, errors } = await open(fileUrl(album, `${entry}#4`));
+      let { picture } = await parts(page, album);
+      await h.expectPicture(picture, album, 4);
+      await page.keyboard.press('ArrowRight');
+      await h.expectPicture(picture, album, 5);
+      await page.waitForURL((url) => url.hash === '#5');
+      await page.reload();
+      ({ picture } = await parts(page, album));
+      await h.expectPicture(picture, album, 5);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('Escape leads back to the thumbnail of the picture', async () => {
+      const { context, page, errors } = await open(fileUrl(album, isWeb(album) ? 'index.htm#3' : 'photo.htm#3'));
+      const { picture } = await parts(page, album);
+      await h.expectPicture(picture, album, 3);
+      await picture.click('#next');
+      await h.expectPicture(picture, album, 4);
+      await page.keyboard.press('Escape');
+      const { thumbs } = isWeb(album) ? frames(page) : { thumbs: page };
+      await thumbs.waitForFunction(() => document.activeElement && document.activeElement.id === 'pic4');
+      if (!isWeb(album)) assert.match(page.url(), /index\.htm#pic4$/);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('from a web server the pages load, and the next picture is fetched ahead', async () => {
+      const { context, page, errors } = await open(httpUrl(album, isWeb(album) ? 'index.htm#1' : 'photo.htm#1'));
+      const { thumbs, picture } = await parts(page, album);
+      await h.expectPicture(picture, album, 1);
+      const next = path.join(made.root, 'albums', album.folder, 'org_' + album.names[2]);
+      assert.ok(await h.until(() => server.requests.includes(next)), 'the next picture was not fetched ahead');
+      if (isWeb(album)) {
+        assert.ok((await h.thumbnailWidths(thumbs)).every((w) => w > 0));
+        await thumbs.click('#pic7');
+        await h.expectPicture(picture, album, 7);
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('screenshots on a desktop and a phone', async () => {
+      const shots = isWeb(album) ? [['album', 'index.htm#1']] : [['thumbs', 'index.htm'], ['picture', 'photo.htm#1']];
+      const sizes = [['desktop', { viewport: { width: 1280, height: 800 } }],
+        ['phone', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }]];
+      for (const [size, options] of sizes) {
+        for (const [what, entry] of shots) {
+          const { context, page, errors } = await open(fileUrl(album, entry), options);
+          const both = await parts(page, album);
+          await h.settle(both.thumbs);
+          if (both.picture !== both.thumbs) await h.settle(both.picture);
+          const name = `album-${album.template}-${album.folder.split('-')[1]}-${what}-${size}.png`;
+          await page.screenshot({ path: path.join(screens, name) });
+          assert.deepEqual(errors, []);
+          await context.close();
+        }
+      }
+    });
+  });
+}

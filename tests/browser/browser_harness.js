@@ -1,0 +1,147 @@
+// What the browser tests share: the albums the maker builds, a static web server over them,
+// Debian's Chromium, and the questions the tests ask a page.
+'use strict';
+
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+// Builds every album into a new temporary folder; returns the folder and the album list.
+function makeAlbums() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pictavo-browser-'));
+  const maker = process.env.ALBUM_MAKER;
+  if (!maker) throw new Error('ALBUM_MAKER names no program');
+  const run = spawnSync(maker, [root], { encoding: 'utf8' });
+  if (run.status !== 0) {
+    fs.rmSync(root, { recursive: true, force: true });
+    throw new Error(`the album maker failed (${run.status}): ${run.stderr}${run.stdout}`);
+  }
+  const albums = JSON.parse(fs.readFileSync(path.join(root, 'albums.json'), 'utf8'));
+  return { root, albums };
+}
+
+const TYPES = { '.htm': 'text/html', '.js': 'text/javascript', '.jpg': 'image/jpeg', '.gif': 'image/gif' };
+
+// A plain static server on the loopback address, as a visitor's web host would be; it logs
+// the paths it was asked for.
+function serve(root) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    let file;
+    try {
+      file = path.join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    } catch (e) {
+      response.writeHead(400).end();
+      return;
+    }
+    requests.push(file);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
+    response.writeHead(200, { 'Content-Type': type });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        base: `http://127.0.0.1:${server.address().port}/`,
+        requests,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+// Debian's Chromium, from the build's lookup or the PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  const found = (process.env.PATH || '').split(path.delimiter)
+    .map((folder) => path.join(folder, 'chromium')).find((file) => fs.existsSync(file));
+  if (!found) throw new Error('chromium is not on the PATH');
+  return found;
+}
+
+function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// Every console error and uncaught exception of the page and its frames.
+function watchErrors(page) {
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`${message.text()} (${message.location().url})`);
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  return errors;
+}
+
+// What a person calls a picture: its file name without the ending.
+function label(name) {
+  return name.replace(/\.[^.]+$/, '');
+}
+
+// Waits until the picture page shows picture i of the album, loaded.
+async function expectPicture(frame, album, i) {
+  const expected = { file: 'org_' + album.names[i], position: `${i + 1} / ${album.names.length}`,
+    alt: label(album.names[i]) };
+  await frame.waitForFunction((want) => {
+    const img = document.getElementById('picture');
+    const file = decodeURIComponent(img.src.split('/').pop());
+    return file === want.file && img.complete && img.naturalWidth > 0 && img.alt === want.alt &&
+      document.getElementById('position').textContent === want.position;
+  }, expected, { timeout: 5000 }).catch(async () => {
+    const seen = await frame.evaluate(() => {
+      const img = document.getElementById('picture');
+      return { src: img.src, width: img.naturalWidth, alt: img.alt,
+        position: document.getElementById('position').textContent };
+    });
+    throw new Error(`expected ${JSON.stringify(expected)}, the page shows ${JSON.stringify(seen)}`);
+  });
+}
+
+// Brings each thumbnail into view in turn, as a visitor scrolling would, and returns the
+// natural width of each once it has loaded (0 for one that failed).
+function thumbnailWidths(frame) {
+  return frame.evaluate(async () => {
+    const widths = [];
+    for (const img of document.querySelectorAll('#thumbs a.thumb img')) {
+      img.scrollIntoView({ block: 'center' });
+      if (!img.complete) {
+        await new Promise((done) => {
+          img.addEventListener('load', done, { once: true });
+          img.addEventListener('error', done, { once: true });
+        });
+      }
+      widths.push(img.naturalWidth);
+    }
+    return widths;
+  });
+}
+
+// Waits until every image that has started loading has finished, so a screenshot is whole.
+function settle(frame) {
+  return frame.evaluate(() => Promise.all([...document.images]
+    .filter((img) => img.loading !== 'lazy' || img.getBoundingClientRect().top < innerHeight)
+    .map((img) => img.decode().catch(() => null))))
+    .then(() => new Promise((done) => setTimeout(done, 400)));
+}
+
+// Polls a condition for up to three seconds.
+async function until(condition) {
+  for (let waited = 0; waited < 3000; waited += 50) {
+    if (condition()) return true;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  return condition();
+}
+
+module.exports = { until, makeAlbums, serve, launch, watchErrors, label, expectPicture, thumbnailWidths, settle };
