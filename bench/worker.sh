@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Times the worker `process` on the corpus (bench/make-corpus.sh) for the wizard's two jobs,
+# against the floor of JPEG decoding (djpeg at the DCT scale the job allows), vipsthumbnail
+# and GraphicsMagick making the same size at the same quality, and measures its peak memory
+# on a 24 MP JPEG.  Usage: bench/worker.sh [BUILD]   (runs per command: BENCH_RUNS, 15)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "${1:-$here/../build}")
+process=$build/bin/process
+runs=${BENCH_RUNS:-15}
+corpus=$here/corpus
+
+if [ ! -x "$process" ]; then
+  echo "worker.sh: no worker at $process; build first (make build)" >&2
+  exit 1
+fi
+"$here/make-corpus.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The wizard's jobs: name, conversion option, quality, width, height.
+jobs=("thumbnail -a 100 100 74" "display -m 70 500 330")
+
+# target_size OPTION W H BOXW BOXH: the size the job makes of a W by H picture.
+target_size() {
+  if [ "$1" = -a ]; then
+    echo "$4 $5"
+  else
+    awk -v w="$2" -v h="$3" -v mw="$4" -v mh="$5" 'BEGIN {
+      s = mw / w; if (mh / h < s) s = mh / h; if (s > 1) s = 1
+      printf "%d %d\n", int(w * s + 0.5), int(h * s + 0.5) }'
+  fi
+}
+
+# djpeg_scale W H TW TH: the smallest scale M/8 whose output still covers TW by TH.
+djpeg_scale() {
+  local m
+  for m in 1 2 3 4 5 6 7 8; do
+    if [ $(( ($1 * m + 7) / 8 )) -ge "$3" ] && [ $(( ($2 * m + 7) / 8 )) -ge "$4" ]; then
+      echo "$m/8"
+      return
+    fi
+  done
+  echo "8/8"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+median_ms() { jq -r --arg name "$2" '.results[] | select(.command == $name) | .median * 1000' "$1"; }
+
+printf '%-10s %-22s %10s %10s %10s %10s %9s %9s %9s\n' job picture process djpeg vips gm 'p/djpeg' 'p/vips' 'p/gm'
+declare -A medians
+for job in "${jobs[@]}"; do
+  read -r name option quality width height <<<"$job"
+  for picture in "$corpus"/*; do
+    kind=$(basename "$picture")
+    read -r pw ph < <(gm identify -format '%w %h\n' "$picture" | head -n 1)
+    read -r tw th < <(target_size "$option" "$pw" "$ph" "$width" "$height")
+    force=; [ "$option" = -a ] && force='!'
+    commands=(
+      -n process "$process -i $picture -o $work/process.jpg $option $quality $width $height"
+      -n vips "vipsthumbnail $picture -s ${width}x${height}$force -o $work/vips.jpg[Q=$quality]"
+      -n gm "gm convert -size ${width}x${height} $picture -thumbnail ${width}x${height}$force -quality $quality $work/gm.jpg"
+    )
+    case "$kind" in
+      *.jpg) commands+=(-n djpeg "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
+    esac
+    json=$work/$name-$kind.json
+    hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$json" "${commands[@]}" >/dev/null
+    p=$(median_ms "$json" process); d=$(median_ms "$json" djpeg); v=$(median_ms "$json" vips); g=$(median_ms "$json" gm)
+    medians[$name-$kind]="$p $d $v"
+    printf '%-10s %-22s %10.1f %10s %10.1f %10.1f %9s %9s %9s\n' "$name" "$kind" "$p" \
+      "$( [ -n "$d" ] && printf '%.1f' "$d" || echo -)" "$v" "$g" \
+      "$(ratio "$p" "$d")" "$(ratio "$p" "$v")" "$(ratio "$p" "$g")"
+  done
+done
+echo "(medians in ms over $runs runs; djpeg only for JPEG pictures)"
+
+echo
+echo "Peak memory of process on baseline-24mp.jpg (GNU time, maximum resident set):"
+peak_limit_kb=$((24 * 1024))
+for job in "${jobs[@]}"; do
+  read -r name option quality width height <<<"$job"
+  /usr/bin/time -f %M -o "$work/peak" "$process" -i "$corpus/baseline-24mp.jpg" -o "$work/process.jpg" \
+    "$option" "$quality" "$width" "$height"
+  kb=$(tail -n 1 "$work/peak")
+  verdict=met; [ "$kb" -le "$peak_limit_kb" ] || verdict="MISSED by $((kb - peak_limit_kb)) KiB"
+  printf '  %-10s %8.1f MiB   target <= 24 MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$verdict"
+done
+
+echo
+echo "Targets on baseline-12mp.jpg (median of process <= 1.25 x djpeg floor and <= 0.5 x vipsthumbnail):"
+for job in "${jobs[@]}"; do
+  read -r name _ <<<"$job"
+  read -r p d v <<<"${medians[$name-baseline-12mp.jpg]}"
+  awk -v n="$name" -v p="$p" -v d="$d" -v v="$v" 'BEGIN {
+    printf "  %-10s floor: %.2f x (%s)   vipsthumbnail: %.2f x (%s)\n", n,
+      p / d, p <= 1.25 * d ? "met" : sprintf("MISSED by %.1f ms", p - 1.25 * d),
+      p / v, p <= 0.5 * v ? "met" : sprintf("MISSED by %.1f ms", p - 0.5 * v) }'
+done
