@@ -62,6 +62,7 @@ private slots:
     void clickingNextChecksFirst_data();
     void clickingNextChecksFirst();
     void typedPathAndPreviousShowsIt();
+    void pagePutAwayWithTheFocusChecksNothing();
 };
 
 void DirectoryTest::textsCaptionAndFocus_data() {
@@ -264,6 +265,17 @@ void DirectoryTest::typedPathAndPreviousShowsIt() {
     rig.Previous();
     QCOMPARE(Shown().txtDirectory->text(), fixture.Expand("$T/photos"));
     QVERIFY(rig.Frame().cmdNext->isEnabled());
+}
+
+// Only the user leaving the box checks it; a page put away by the wizard does not.
+void DirectoryTest::pagePutAwayWithTheFocusChecksNothing() {
+    FrameRig rig(DirectoryPages);
+    ShowPage(1, "/no/such/place");
+    QVERIFY(Shown().txtDirectory->hasFocus());
+    NavigatePage(CurrentPageIndex, true);
+    QCOMPARE(CurrentPageIndex, 2);
+    QVERIFY(rig.seams.messages.shown.empty());
+    QCOMPARE(Settings.SourcePath, "/no/such/place");
 }
 
 QTEST_MAIN(DirectoryTest)
