@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_icc.h"
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "tests/worker/imaging/support/fixture_png.h"
 
 namespace {
@@ -85,16 +86,15 @@ TEST(PngColour, EmbeddedProfileIsConvertedAndGammaLeftAlone) {
     const auto plain = fixture::Decode(imaging::OpenPng, fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, picture));
     ASSERT_EQ(plain.decode, imaging::Ok);
 
-    PngSpec gamma{PNG_COLOR_TYPE_RGB, 8};
-    gamma.gamma = 1.0;
-    EXPECT_EQ(fixture::Decode(imaging::OpenPng, fixture::MakePng(gamma, picture)).raster.pixels, plain.raster.pixels);
+    const PngSpec spec{PNG_COLOR_TYPE_RGB, 8};
+    const auto gamma = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {{}, 1.0}));
+    EXPECT_EQ(gamma.raster.pixels, plain.raster.pixels);
 
-    PngSpec linear{PNG_COLOR_TYPE_RGB, 8};
-    linear.icc = fixture::LinearRgbProfile();
-    const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(linear, picture));
+    const auto profile = jpeg_fixture::LinearRgbProfile();
+    const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {profile}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;
-    imaging::ConvertToSrgb(linear.icc.data(), linear.icc.size(), expected);
+    imaging::ConvertToSrgb(profile.data(), profile.size(), expected);
     EXPECT_EQ(converted.raster.pixels, expected.pixels);
     EXPECT_NE(converted.raster.pixels, plain.raster.pixels);
 }

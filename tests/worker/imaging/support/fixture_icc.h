@@ -6,8 +6,8 @@
 namespace fixture {
 
 std::vector<uint8_t> SrgbProfile();
-// sRGB primaries with a linear tone curve: mid greys come out much lighter in sRGB.
-std::vector<uint8_t> LinearRgbProfile();
+// A grey with a linear tone curve: mid greys come out much lighter in sRGB (the RGB one
+// is jpeg_fixture::LinearRgbProfile).
 std::vector<uint8_t> LinearGreyProfile();
 // A profile of another colour space (Lab), which RGB pixels cannot be in.
 std::vector<uint8_t> LabProfile();

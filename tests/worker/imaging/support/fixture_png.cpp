@@ -98,7 +98,7 @@ void PutBe32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> MakePng(const PngSpec& spec, const Picture& picture) {
+std::vector<uint8_t> MakePng(const PngSpec& spec, const Picture& picture, const PngChunks& chunks) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -118,9 +118,9 @@ std::vector<uint8_t> MakePng(const PngSpec& spec, const Picture& picture) {
                  PNG_FILTER_TYPE_DEFAULT);
     if (spec.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, colours.data(), int(colours.size()));
     SetTransparency(png, info, spec, picture);
-    if (!spec.icc.empty())
-        png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, spec.icc.data(), png_uint_32(spec.icc.size()));
-    if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
+    if (!chunks.icc.empty())
+        png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, chunks.icc.data(), png_uint_32(chunks.icc.size()));
+    if (chunks.gamma != 0) png_set_gAMA(png, info, chunks.gamma);
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
