@@ -9,6 +9,7 @@
 #include "cli/ParallelConversion.h"
 #include "cli/ProgressDisplay.h"
 #include "wizard/generator/AlbumBuild.h"
+#include "wizard/generator/OutputName.h"
 
 namespace {
 
@@ -17,24 +18,17 @@ ProgressDisplay::Mode ProgressMode(const CliOptions& options) {
     return isatty(STDOUT_FILENO) ? ProgressDisplay::Mode::Bar : ProgressDisplay::Mode::Lines;
 }
 
-WorkerJob Job(const std::string& worker, const std::vector<std::string>& arguments, const std::string& input,
-              const std::string& output) {
-    WorkerJob job{{worker}, input, output};
-    job.argv.insert(job.argv.end(), arguments.begin(), arguments.end());
-    return job;
+WorkerJob Job(const ResizeJob& resize, const std::string& workerDirectory) {
+    return {resize.Argv(workerDirectory + "/" + resize.program), resize.input, resize.output};
 }
 
 // The two jobs of each listed picture, as the sequential build would run them.
-std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const JobSettings& job,
-                                     const std::vector<std::string>& sources, const std::string& worker) {
+std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<std::string>& sources,
+                                     const std::string& workerDirectory) {
     std::vector<PictureWork> pictures;
-    for (const std::string& name : sources) {
-        std::string input = job.SourcePath + name;
-        std::string output = OutputName(name);
-        pictures.push_back({name,
-                            Job(worker, build.ThumbnailArguments(name), input, job.StorePath + "thumb_" + output),
-                            Job(worker, build.DisplayCopyArguments(name), input, job.StorePath + "org_" + output)});
-    }
+    for (const std::string& name : sources)
+        pictures.push_back({name, Job(build.ThumbnailJobFor(name), workerDirectory),
+                            Job(build.DisplayCopyJobFor(name), workerDirectory)});
     return pictures;
 }
 
@@ -67,11 +61,10 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
     AlbumWindow window{ExistingFilesQuestion(options.existing), [] {}, [](double, double) {}, &runFlag};
     AlbumBuild build(job, places.programDirectory, window);
     build.Prepare();
+    build.Start();
     build.ClearTarget();
-    build.JoinDirectoryNames();
-    std::vector<std::string> sources = build.ListSources();
-    std::vector<PictureWork> pictures =
-        PictureJobs(build, job, sources, places.workerDirectory + "/process");
+    build.CompleteDirectories();
+    std::vector<PictureWork> pictures = PictureJobs(build, build.ListSources(), places.workerDirectory);
 
     // Watched until the pages are written, so a Ctrl-C late in the run still leaves an album.
     InterruptWatch watch;
@@ -83,7 +76,7 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
     std::vector<std::string> generated;
     for (std::size_t i = 0; i < pictures.size(); ++i)
         if (outcome.listed[i]) generated.push_back(OutputName(pictures[i].name));
-    build.WritePages(generated);
+    build.WritePagesFor(generated);
 
     bool allWritten = ReportUnwritten(pictures, outcome);
     if (outcome.cancelled || watch.Count() > 0) {

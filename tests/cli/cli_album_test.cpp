@@ -1,0 +1,101 @@
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "tests/cli/support/CliJob.h"
+#include "wizard/generator/AlbumBuild.h"
+
+namespace {
+
+// A picture with something in it at an awkward size, so that a wrong job shows in the bytes.
+void Picture(const CliJob& job, const std::string& name, int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixelColor(x, y, QColor(x * 255 / width, y * 255 / height, 90));
+    ASSERT_TRUE(image.save(QString::fromStdString((job.source / name).string()), format));
+}
+
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    return files;
+}
+
+struct AlbumCase {
+    const char* what;
+    std::vector<std::string> options;
+    void (*advanced)(JobSettings&);
+};
+
+// The album as the generation page makes it: the unit's Prepare(), then Run(), with Yes to
+// the question.
+std::filesystem::path AlbumOfTheUnit(const CliJob& job, const AlbumCase& c) {
+    std::filesystem::path target = job.sandbox.Folder("album-unit");
+    JobSettings settings;
+    settings.SourcePath = job.source.string();
+    settings.StorePath = target.string();
+    settings.PageTitle = "Test album";
+    settings.PageInfo = "About <b>these</b>";
+    settings.Template = FirstTemplate();
+    settings.TemplateType = "Web-album";
+    settings.Quality = 70;
+    settings.Width = 100;
+    settings.Height = 74;
+    settings.PWidth = 500;
+    settings.PHeight = 330;
+    if (c.advanced) c.advanced(settings);
+    int runFlag = 0;
+    AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {}, [](double, double) {},
+                       &runFlag};
+    AlbumBuild build(settings, PICTAVO_BIN_DIR, window);
+    build.Prepare();
+    EXPECT_TRUE(build.Run());
+    return target;
+}
+
+TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
+    const std::vector<AlbumCase> cases = {
+        {"simple mode", {"--simple"}, nullptr},
+        {"advanced mode",
+         {"--advanced", "--thumb", "41x29", "--max-width", "50", "--no-max-height", "--no-stretch", "--quality", "85"},
+         [](JobSettings& j) {
+             j.Advanced = -1;
+             j.Width = 41;
+             j.Height = 29;
+             j.PWidth = 50;
+             j.intMaxWidth = 1;
+             j.Quality = 85;
+         }},
+    };
+    for (const AlbumCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliJob job;
+        Picture(job, "b.jpg", 35, 39, "JPG");
+        Picture(job, "a.bmp", 41, 35, "BMP");
+        Picture(job, "a.jpg", 64, 40, "JPG");  // the same output name as a.bmp
+        Picture(job, "Photo.JPEG", 17, 90, "JPG");
+        Picture(job, "c.jpeg", 90, 17, "JPG");
+        job.sandbox.File("src/broken.jpg", "not a picture");
+
+        std::filesystem::path unit = AlbumOfTheUnit(job, c);
+        for (const char* workers : {"1", "8"}) {
+            SCOPED_TRACE(workers);
+            std::filesystem::path target = job.sandbox.Folder(std::string("album-j") + workers);
+            std::vector<std::string> args = job.Args({"--target", target.string(), "--info", "About <b>these</b>",
+                                                      "-j", workers});
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            ProgramResult result = RunCli(args, job.env, job.sandbox.path());
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "pictavo-cli: broken.jpg: neither the thumbnail nor the display copy was written.\n");
+            EXPECT_EQ(Tree(target), Tree(unit));
+        }
+        EXPECT_EQ(ListedPictures(unit),
+                  (std::vector<std::string>{"a.jpg", "a.jpg", "b.jpg", "broken.jpg", "c.jpg", "Photo.JPEG"}));
+        EXPECT_TRUE(std::filesystem::exists(unit / "org_Photo.JPEG"));
+    }
+}
+
+}  // namespace
