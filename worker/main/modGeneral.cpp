@@ -75,7 +75,7 @@ int Main(const std::vector<std::string>& arguments) {
             return MessageShown;
         }
         break;
-    default:
+    case 'a':
         modResize::SetExactSize(job.width, job.height);
         break;
     }
