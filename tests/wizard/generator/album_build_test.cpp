@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "tests/wizard/generator/support/AlbumSandbox.h"
+#include "wizard/generator/AlbumBuild.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const char* const kQuestion =
+    "There are already image files stored in the target directory. Should they be removed?";
+
+// Drives a build as the generation page does and records what the build asked of it.
+class AlbumBuilds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AlbumSandbox::WorkerBuilt()) GTEST_SKIP() << "the worker is not built yet";
+        job = sandbox.Job();
+    }
+
+    bool Build(bool answer = true) {
+        AlbumWindow window;
+        window.AskYesNo = [this, answer](const std::string& text, const std::string& title) {
+            questions.push_back(title + ": " + text);
+            return answer;
+        };
+        window.ProcessEvents = [this] {
+            ++events;
+            if (events == cancelAtEvent) runFlag = 0;
+        };
+        window.ShowProgress = [this](double value, double maximum) { progress.emplace_back(value, maximum); };
+        window.RunFlag = &runFlag;
+        AlbumBuild build(job, sandbox.program.string(), window);
+        build.Prepare();
+        const bool complete = build.Run();
+        generated = build.Generated();
+        return complete;
+    }
+
+    bool Made(const std::string& name) const { return fs::exists(sandbox.target / name); }
+
+    AlbumSandbox sandbox;
+    JobSettings job;
+    int runFlag = 0;
+    int events = 0;
+    int cancelAtEvent = -1;
+    Names questions, generated;
+    std::vector<std::pair<double, double>> progress;
+};
+
+TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
+    AlbumSandbox::AddPicture(sandbox.source, "b.JPG", "tiny.jpg");
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    AlbumSandbox::AddPicture(sandbox.source, "c d.bmp", "tiny.bmp");
+    AlbumSandbox::Put(sandbox.source / "notes.txt", "not a picture");
+
+    EXPECT_TRUE(Build());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(job.SourcePath, sandbox.source.string() + "/");
+    EXPECT_EQ(job.StorePath, sandbox.target.string() + "/");
+    EXPECT_EQ(generated, (Names{"a.jpg", "b.JPG", "c d.jpg"}));
+    EXPECT_EQ(AlbumSandbox::Names(sandbox.target),
+              (Names{"album.htm", "index.htm", "mini.js", "org_a.jpg", "org_b.JPG", "org_c d.jpg", "photo.htm",
+                     "photos.js", "pixel.gif", "thumb_a.jpg", "thumb_b.JPG", "thumb_c d.jpg"}));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_c d.jpg").substr(0, 2), "\xff\xd8");
+    EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(events, 6);
+    EXPECT_EQ(runFlag, 1);
+    // The simple mode's fixed values replace the user's.
+    EXPECT_EQ(job.Quality, 70);
+    EXPECT_EQ(job.PWidth, 500);
+}
+
+TEST_F(AlbumBuilds, PicturesTheRuleDoesNotDeleteStillBringTheQuestion) {
+    for (const char* name : {"old.bmp", "old.jpeg", "old.emf"}) AlbumSandbox::Put(sandbox.target / name, "x");
+    EXPECT_TRUE(Build(true));
+    EXPECT_EQ(questions, (Names{std::string("Question: ") + kQuestion}));
+    for (const char* name : {"old.bmp", "old.jpeg", "old.emf"}) EXPECT_TRUE(Made(name)) << name;
+}
+
+TEST_F(AlbumBuilds, YesDeletesByPatternAndNoKeepsEverything) {
+    const Names old = {"a.htm", "b.JPG", "c.gif", "d.js", "e.bmp", "f.html", "notes.txt"};
+    for (const std::string& name : old) AlbumSandbox::Put(sandbox.target / name, "x");
+    Build(false);
+    for (const std::string& name : old) EXPECT_TRUE(Made(name)) << name;
+
+    questions.clear();
+    Build(true);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(AlbumSandbox::Names(sandbox.target),
+              (Names{"album.htm", "e.bmp", "f.html", "index.htm", "mini.js", "notes.txt", "photo.htm", "photos.js",
+                     "pixel.gif"}));
+}
+
+TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
+    AlbumSandbox::AddPicture(sandbox.source, "a.jpg", "tiny.jpg");
+    AlbumSandbox::AddPicture(sandbox.source, "b.gif");
+    AlbumSandbox::AddPicture(sandbox.source, "c.bmp", "tiny.bmp");
+    // An earlier album in the same folder.
+    for (const char* name : {"thumb_x.jpg", "org_x.jpg", "index.htm", "photo.htm", "photos.js", "mini.js", "pixel.gif"})
+        AlbumSandbox::Put(sandbox.source / name, "old");
+    const std::string userJpeg = AlbumSandbox::Get(sandbox.source / "a.jpg");
+    // The same folder, spelled another way.
+    job.StorePath = (sandbox.target / ".." / "source").string() + "/";
+
+    EXPECT_TRUE(Build(true));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.source / "a.jpg"), userJpeg);
+    EXPECT_TRUE(fs::exists(sandbox.source / "b.gif"));
+    EXPECT_FALSE(fs::exists(sandbox.source / "thumb_x.jpg"));
+    EXPECT_FALSE(fs::exists(sandbox.source / "org_x.jpg"));
+    EXPECT_TRUE(fs::exists(sandbox.source / "thumb_b.jpg"));
+    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "index.htm"), "old");
+}
+
+TEST_F(AlbumBuilds, PicturesWithOneOutputNameAreBothConvertedAndListed) {
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    AlbumSandbox::AddPicture(sandbox.source, "a.jpg", "tiny.jpg");
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg", "a.jpg"}));
+    EXPECT_TRUE(Made("org_a.jpg"));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"),
+              "var varPictures = new Array();\r\nvarPictures[0] = 'org_a.jpg'\r\nvarPictures[1] = 'org_a.jpg'\r\n");
+}
+
+TEST_F(AlbumBuilds, CancelDuringAThumbnailLeavesThatPictureOut) {
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) AlbumSandbox::AddPicture(sandbox.source, name);
+    cancelAtEvent = 3;  // after b's thumbnail
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg"}));
+    EXPECT_TRUE(Made("thumb_b.jpg"));
+    EXPECT_FALSE(Made("org_b.jpg"));
+    EXPECT_FALSE(Made("thumb_c.jpg"));
+    EXPECT_EQ(progress.back(), (std::pair<double, double>{2, 4}));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"),
+              "var varPictures = new Array();\r\nvarPictures[0] = 'org_a.jpg'\r\n");
+}
+
+TEST_F(AlbumBuilds, CancelDuringADisplayCopyFinishesThatPicture) {
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) AlbumSandbox::AddPicture(sandbox.source, name);
+    cancelAtEvent = 4;  // after b's display copy
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(Made("org_b.jpg"));
+    EXPECT_FALSE(Made("thumb_c.jpg"));
+    EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_TRUE(Made("album.htm"));
+}
+
+TEST_F(AlbumBuilds, ACancelBeforeTheBuildStartsHasNoEffect) {
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    runFlag = 0;
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg"}));
+}
+
+TEST_F(AlbumBuilds, WithoutTheWorkerEveryPictureIsStillListed) {
+    fs::remove(sandbox.program / "process");
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    AlbumSandbox::AddPicture(sandbox.source, "b.jpg", "tiny.jpg");
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg"}));
+    EXPECT_FALSE(Made("thumb_a.jpg"));
+    EXPECT_NE(AlbumSandbox::Get(sandbox.target / "album.htm").find("thumb_b.jpg"), std::string::npos);
+}
+
+TEST_F(AlbumBuilds, ASourceThatCannotBeListedGivesAnEmptyAlbum) {
+    // The current folder has pictures: none of them may be taken.
+    const fs::path before = fs::current_path();
+    AlbumSandbox::AddPicture(sandbox.root, "elsewhere.gif");
+    fs::current_path(sandbox.root);
+    for (const std::string& source : {(sandbox.root / "missing").string(), std::string()}) {
+        job.SourcePath = source;
+        progress.clear();
+        EXPECT_TRUE(Build());
+        EXPECT_TRUE(generated.empty()) << source;
+        EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}}));
+    }
+    fs::current_path(before);
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"), "var varPictures = new Array();\r\n");
+}
+
+TEST_F(AlbumBuilds, TheAdvancedModeKeepsTheUsersValues) {
+    job.Advanced = -1;
+    job.Quality = 55;
+    job.PWidth = 40;
+    job.PHeight = 30;
+    job.intStretch = 1;
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(job.Quality, 55);
+    EXPECT_EQ(job.PWidth, 40);
+    EXPECT_EQ(job.intStretch, 1);
+    EXPECT_TRUE(Made("org_a.jpg"));
+}
+
+}  // namespace
