@@ -30,12 +30,10 @@ frmGenerate::frmGenerate(QWidget* parent) : WizardPage(parent) {
     cmdCancel->setGeometry(TwipsRect(8505 - 1335, 1500, 1335, 375));
     connect(cmdCancel, &QPushButton::clicked, this, &frmGenerate::cmdCancel_Click);
 
-    // Enabled when the page is created; it fires once, after the page has been shown.
     tmrGenerate = new QTimer(this);
     tmrGenerate->setInterval(200);
     tmrGenerate->setSingleShot(true);
     connect(tmrGenerate, &QTimer::timeout, this, &frmGenerate::tmrGenerate_Timer);
-    tmrGenerate->start();
 }
 
 frmGenerate::~frmGenerate() = default;
@@ -58,11 +56,13 @@ void frmGenerate::Form_Load() {
     window.RunFlag = &runFlag;
     build = std::make_unique<AlbumBuild>(Settings, ProgramDirectory(), window);
     build->Prepare();
+    // The page is created and loaded in one step, so starting here is starting at creation;
+    // the build runs once, after the page has been shown.
+    tmrGenerate->start();
 }
 
 void frmGenerate::tmrGenerate_Timer() {
     tmrGenerate->stop();
-    if (!build) return;
     const bool complete = build->Run();
     // The step closes this page: nothing of it may be touched afterwards.
     NavigatePage(CurrentPageIndex, complete);
