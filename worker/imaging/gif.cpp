@@ -1,0 +1,184 @@
+// GIF through giflib: the first frame, composed onto the logical screen.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+namespace {
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const size_t n = std::min(size_t(std::max(length, 0)), reader->size - reader->pos);
+    std::memcpy(out, reader->data + reader->pos, n);
+    reader->pos += n;
+    return int(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    int transparent = -1;
+};
+
+// One read of the file, positioned at the pixels of its first frame.
+class GifReader {
+public:
+    explicit GifReader(const FileBytes& file) : reader{file.data, file.size, 0} {}
+
+    // Reads one record at a time and keeps nothing of the extensions but the last graphic
+    // control block, so that any number of them before the image costs no memory.
+    Status OpenFirstFrame() {
+        int error = 0;
+        gif.reset(DGifOpen(&reader, ReadFromMemory, &error));
+        if (!gif) return error == D_GIF_ERR_NOT_ENOUGH_MEM ? OutOfMemory : GenericError;
+        for (;;) {
+            GifRecordType type;
+            if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return GenericError;
+            if (type == IMAGE_DESC_RECORD_TYPE) {
+                if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return GenericError;
+                const GifImageDesc& image = gif->Image;
+                frame.left = image.Left;
+                frame.top = image.Top;
+                frame.width = image.Width;
+                frame.height = image.Height;
+                frame.interlaced = image.Interlace;
+                return Ok;
+            }
+            if (type != EXTENSION_RECORD_TYPE) return GenericError;
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return GenericError;
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+                frame.transparent = (block[1] & 1) ? block[4] : -1;
+            while (block) {
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return GenericError;
+            }
+        }
+    }
+
+    // A screen of no size takes the frame's.
+    bool HasScreen() const { return gif->SWidth > 0 && gif->SHeight > 0; }
+    int ScreenWidth() const { return HasScreen() ? gif->SWidth : frame.width; }
+    int ScreenHeight() const { return HasScreen() ? gif->SHeight : frame.height; }
+    int Left() const { return HasScreen() ? frame.left : 0; }
+    int Top() const { return HasScreen() ? frame.top : 0; }
+    bool CoversScreen() const {
+        return Left() == 0 && Top() == 0 && frame.width >= ScreenWidth() && frame.height >= ScreenHeight();
+    }
+    const ColorMapObject* Colours() const { return gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap; }
+
+    GifHandle gif;
+    Frame frame;
+
+private:
+    MemoryReader reader;
+};
+
+// The frame row that the i-th stored row belongs to.
+int FrameRow(int i, int height, bool interlaced) {
+    if (!interlaced) return i;
+    static constexpr int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        const int rows = height > start[pass] ? (height - start[pass] + step[pass] - 1) / step[pass] : 0;
+        if (i < rows) return start[pass] + i * step[pass];
+        i -= rows;
+    }
+    return height;
+}
+
+class GifDecoder final : public Decoder {
+public:
+    GifDecoder(std::shared_ptr<const FileBytes> file, const GifReader& reader)
+        : file(std::move(file)), alpha(reader.frame.transparent >= 0 || !reader.CoversScreen()) {
+        width = reader.ScreenWidth();
+        height = reader.ScreenHeight();
+    }
+
+    bool HasAlpha() const override { return alpha; }
+
+    // The screen outside the frame is transparent; indices past the colour map are black.
+    Status Decode(int, int, Raster& out) override {
+        GifReader reader(*file);
+        if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
+        std::vector<GifPixelType> line;
+        try {
+            out = Raster{width, height, alpha ? 4 : 3, {}};
+            out.pixels.assign(size_t(width) * height * out.channels, 0);
+            line.resize(reader.frame.width);
+        } catch (const std::bad_alloc&) {
+            out = Raster{};
+            return OutOfMemory;
+        }
+        const Frame& frame = reader.frame;
+        const ColorMapObject* colours = reader.Colours();
+        const int colourCount = colours ? colours->ColorCount : 0;
+        for (int i = 0; i < frame.height; ++i) {
+            if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
+                out = Raster{};
+                return GenericError;
+            }
+            const int y = reader.Top() + FrameRow(i, frame.height, frame.interlaced);
+            if (y >= height) {
+                if (!frame.interlaced) break;
+                continue;
+            }
+            const int visible = std::min(frame.width, width - reader.Left());
+            if (visible <= 0) continue;
+            uint8_t* row = out.pixels.data() + (size_t(y) * width + reader.Left()) * out.channels;
+            for (int x = 0; x < visible; ++x, row += out.channels) {
+                const int index = line[x];
+                if (index == frame.transparent) continue;
+                if (index < colourCount) {
+                    const GifColorType& c = colours->Colors[index];
+                    row[0] = c.Red;
+                    row[1] = c.Green;
+                    row[2] = c.Blue;
+                }
+                if (out.channels == 4) row[3] = 255;
+            }
+        }
+        return Ok;
+    }
+
+private:
+    std::shared_ptr<const FileBytes> file;
+    bool alpha;
+};
+
+bool IsGif(const FileBytes& file) {
+    return file.size >= 6 && (std::memcmp(file.data, "GIF87a", 6) == 0 || std::memcmp(file.data, "GIF89a", 6) == 0);
+}
+
+}  // namespace
+
+Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (!IsGif(*file)) return UnknownImageFormat;
+    GifReader reader(*file);
+    if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
+    if (Status s = CheckDecodedSize(reader.ScreenWidth(), reader.ScreenHeight()); s != Ok) return s;
+    if (Status s = CheckDecodedSize(reader.frame.width, reader.frame.height); s != Ok) return s;
+    out = std::make_unique<GifDecoder>(std::move(file), reader);
+    return Ok;
+}
+
+}  // namespace imaging
