@@ -16,8 +16,13 @@
     if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
   }
 
-  var start = fromHash(location.hash);
-  picture.src = 'photo.htm' + (start >= 0 ? '#' + start : '');
+  function showFromAddress() {
+    var wanted = fromHash(location.hash);
+    picture.src = 'photo.htm' + (wanted >= 0 ? '#' + wanted : '');
+  }
+  showFromAddress();
+  // A number typed into the address, or a link to another picture of the album.
+  window.addEventListener('hashchange', showFromAddress);
 
   window.addEventListener('message', function (event) {
     var data = event.data;

@@ -2,25 +2,16 @@
 // Debian's Chromium, and the questions the tests ask a page.
 'use strict';
 
-const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
-// Builds every album into a new temporary folder; returns the folder and the album list.
-function makeAlbums() {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pictavo-browser-'));
-  const maker = process.env.ALBUM_MAKER;
-  if (!maker) throw new Error('ALBUM_MAKER names no program');
-  const run = spawnSync(maker, [root], { encoding: 'utf8' });
-  if (run.status !== 0) {
-    fs.rmSync(root, { recursive: true, force: true });
-    throw new Error(`the album maker failed (${run.status}): ${run.stderr}${run.stdout}`);
-  }
-  const albums = JSON.parse(fs.readFileSync(path.join(root, 'albums.json'), 'utf8'));
-  return { root, albums };
+// The albums browser_album_maker has built into the folder ALBUMS, and their list.
+function madeAlbums() {
+  const root = process.env.ALBUMS;
+  if (!root) throw new Error('ALBUMS names no folder: run browser_album_maker into one first');
+  return { root, albums: JSON.parse(fs.readFileSync(path.join(root, 'albums.json'), 'utf8')) };
 }
 
 const TYPES = { '.htm': 'text/html', '.js': 'text/javascript', '.jpg': 'image/jpeg', '.gif': 'image/gif' };
@@ -84,6 +75,33 @@ function watchErrors(page) {
   return errors;
 }
 
+const isWeb = (album) => album.style === 'Web-album';
+const fileUrl = (root, album, page) => 'file://' + path.join(root, 'albums', album.folder, page);
+
+// A fresh page of its own on an address, with its errors watched.
+async function open(browser, url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(url);
+  return { context, page, errors };
+}
+
+function frames(page) {
+  return { thumbs: page.frame({ name: 'thumbs' }), picture: page.frame({ name: 'picture' }) };
+}
+
+// The album's thumbnail page and picture page, whichever style it has: in the web album
+// they are the entry page's two frames.
+async function parts(page, album) {
+  if (!isWeb(album)) return { thumbs: page, picture: page };
+  await page.waitForFunction(() => document.getElementById('picture-frame').src !== '');
+  const both = frames(page);
+  await both.thumbs.waitForLoadState();
+  await both.picture.waitForLoadState();
+  return both;
+}
+
 // What a person calls a picture: its file name without the ending.
 function label(name) {
   return name.replace(/\.[^.]+$/, '');
@@ -144,4 +162,7 @@ async function until(condition) {
   return condition();
 }
 
-module.exports = { until, makeAlbums, serve, launch, watchErrors, label, expectPicture, thumbnailWidths, settle };
+module.exports = {
+  madeAlbums, serve, launch, isWeb, fileUrl, open, frames, parts,
+  label, expectPicture, thumbnailWidths, settle, until,
+};

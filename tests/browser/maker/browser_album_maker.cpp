@@ -121,6 +121,13 @@ int main(int argc, char** argv) {
     }
     const fs::path output = fs::absolute(argv[1]);
     const fs::path programDirectory = PICTAVO_BIN_DIR;
+    // Only a folder this program made before, or an empty one, is cleared.
+    std::error_code error;
+    if (fs::exists(output / "albums.json")) fs::remove_all(output);
+    if (!fs::is_empty(output, error) && !error) {
+        std::fprintf(stderr, "%s holds files that are not albums of this program\n", output.c_str());
+        return 1;
+    }
     const std::vector<std::string> sets = TemplateSets(programDirectory);
     if (sets.empty()) {
         std::fprintf(stderr, "no template sets in %s/templates\n", programDirectory.c_str());

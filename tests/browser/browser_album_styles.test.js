@@ -8,8 +8,8 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const h = require('./browser_harness.js');
 
-const made = h.makeAlbums();
-const screens = path.join(process.env.PICTAVO_TEST_OUTPUT_DIR || path.join(made.root, 'out'), 'screens');
+const made = h.madeAlbums();
+const screens = path.join(process.env.PICTAVO_TEST_OUTPUT_DIR || made.root, 'screens');
 let browser;
 let server;
 
@@ -22,38 +22,16 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
-  fs.rmSync(made.root, { recursive: true, force: true });
 });
 
-const albums = (pictures) => made.albums.filter((album) => album.pictures === pictures);
-const isWeb = (album) => album.style === 'Web-album';
-const fileUrl = (album, page) => 'file://' + path.join(made.root, 'albums', album.folder, page);
+const isWeb = h.isWeb;
+const fileUrl = (album, page) => h.fileUrl(made.root, album, page);
 const httpUrl = (album, page) => server.base + encodeURIComponent(album.folder) + '/' + page;
+const open = (url, options) => h.open(browser, url, options);
+const parts = h.parts;
+const frames = h.frames;
 
-// A fresh page on the album's entry; for the web album, its two frames.
-async function open(url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
-  const page = await context.newPage();
-  const errors = h.watchErrors(page);
-  await page.goto(url);
-  return { context, page, errors };
-}
-
-function frames(page) {
-  return { thumbs: page.frame({ name: 'thumbs' }), picture: page.frame({ name: 'picture' }) };
-}
-
-// The album's thumbnail page and picture page, whichever style it has.
-async function parts(page, album) {
-  if (!isWeb(album)) return { thumbs: page, picture: page };
-  await page.waitForFunction(() => document.getElementById('picture-frame').src !== '');
-  const both = frames(page);
-  await both.thumbs.waitForLoadState();
-  await both.picture.waitForLoadState();
-  return both;
-}
-
-for (const album of albums('standard')) {
+for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
   describe(`${album.template}, ${album.style}`, () => {
     test('each thumbnail loads with its name, and a click shows its picture', async () => {
       const { context, page, errors } = await open(fileUrl(album, 'index.htm'));
