@@ -166,6 +166,24 @@ TEST_F(AlbumBuilds, WithoutTheWorkerEveryPictureIsStillListed) {
     EXPECT_NE(AlbumSandbox::Get(sandbox.target / "album.htm").find("thumb_b.jpg"), std::string::npos);
 }
 
+TEST_F(AlbumBuilds, FoldersOfMoreThan32767PicturesWork) {
+    // The counts are what is tested, not the pictures: each failed start is quicker than a run.
+    fs::remove(sandbox.program / "process");
+    constexpr int kPictures = 32769;  // a count and a last position past 16 bits
+    for (int i = 0; i < kPictures; ++i) {
+        std::string name = "p";
+        name += std::to_string(100000 + i);
+        AlbumSandbox::Put(sandbox.source / (name + ".gif"), "");
+    }
+    EXPECT_TRUE(Build());
+    ASSERT_EQ(generated.size(), std::size_t{kPictures});
+    EXPECT_EQ(generated.back(), "p132768.jpg");
+    EXPECT_EQ(progress.front(), (std::pair<double, double>{0, kPictures + 1}));
+    EXPECT_EQ(progress.back(), (std::pair<double, double>{kPictures + 1, kPictures + 1}));
+    const std::string script = AlbumSandbox::Get(sandbox.target / "photos.js");
+    EXPECT_TRUE(script.ends_with("varPictures[32768] = 'org_p132768.jpg'\r\n"));
+}
+
 TEST_F(AlbumBuilds, ASourceThatCannotBeListedGivesAnEmptyAlbum) {
     // The current folder has pictures: none of them may be taken.
     const fs::path before = fs::current_path();
