@@ -1,0 +1,161 @@
+// WebP through libwebp: lossy, lossless and with alpha; of an animation, the first frame on
+// a transparent canvas.
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "worker/imaging/codec.h"
+
+namespace imaging {
+namespace {
+
+constexpr size_t kRiffHeaderSize = 12;
+constexpr size_t kChunkHeaderSize = 8;
+constexpr size_t kFrameHeaderSize = 16;
+
+uint32_t ReadLe24(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16; }
+uint32_t ReadLe32(const uint8_t* p) { return ReadLe24(p) | uint32_t{p[3]} << 24; }
+
+void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+bool IsWebp(const FileBytes& file) {
+    return file.size >= kRiffHeaderSize && std::memcmp(file.data, "RIFF", 4) == 0 &&
+           std::memcmp(file.data + 8, "WEBP", 4) == 0;
+}
+
+struct Chunk {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// The first chunk of that name whose payload lies wholly inside the file.
+bool FindChunk(const FileBytes& file, std::string_view name, Chunk& out) {
+    const uint64_t end = std::min<uint64_t>(file.size, uint64_t{ReadLe32(file.data + 4)} + 8);
+    for (uint64_t pos = kRiffHeaderSize; pos + kChunkHeaderSize <= end;) {
+        const uint8_t* chunk = file.data + pos;
+        const uint64_t size = ReadLe32(chunk + 4);
+        if (pos + kChunkHeaderSize + size > end) return false;
+        if (std::memcmp(chunk, name.data(), 4) == 0) {
+            out = {chunk + kChunkHeaderSize, size_t(size)};
+            return true;
+        }
+        pos += kChunkHeaderSize + size + (size & 1);
+    }
+    return false;
+}
+
+// The first frame of an animation: where it sits on the canvas and a still file of its own.
+struct FirstFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint8_t> still;
+};
+
+Status ReadFirstFrame(const FileBytes& file, FirstFrame& frame) {
+    Chunk anmf;
+    if (!FindChunk(file, "ANMF", anmf) || anmf.size <= kFrameHeaderSize) return GenericError;
+    frame.left = int(ReadLe24(anmf.data) * 2);
+    frame.top = int(ReadLe24(anmf.data + 3) * 2);
+    frame.width = int(ReadLe24(anmf.data + 6) + 1);
+    frame.height = int(ReadLe24(anmf.data + 9) + 1);
+    // The frame's chunks (ALPH, VP8, VP8L) behind an extended header make a still picture.
+    const size_t frameData = anmf.size - kFrameHeaderSize;
+    constexpr uint8_t kAlphaFlag = 0x10;
+    frame.still.reserve(kRiffHeaderSize + kChunkHeaderSize + 10 + frameData);
+    const std::string_view riff = "RIFF", webp = "WEBPVP8X";
+    frame.still.insert(frame.still.end(), riff.begin(), riff.end());
+    AppendLe(frame.still, uint32_t(4 + kChunkHeaderSize + 10 + frameData), 4);
+    frame.still.insert(frame.still.end(), webp.begin(), webp.end());
+    AppendLe(frame.still, 10, 4);
+    AppendLe(frame.still, kAlphaFlag, 4);
+    AppendLe(frame.still, frame.width - 1, 3);
+    AppendLe(frame.still, frame.height - 1, 3);
+    frame.still.insert(frame.still.end(), anmf.data + kFrameHeaderSize, anmf.data + anmf.size);
+    return Ok;
+}
+
+class WebpDecoder final : public Decoder {
+public:
+    WebpDecoder(std::shared_ptr<const FileBytes> file, const WebPBitstreamFeatures& features)
+        : file(std::move(file)), alpha(features.has_alpha || features.has_animation),
+          animated(features.has_animation) {
+        width = features.width;
+        height = features.height;
+    }
+
+    bool HasAlpha() const override { return alpha; }
+
+    Status Decode(int, int, Raster& out) override {
+        try {
+            out = Raster{width, height, alpha ? 4 : 3, {}};
+            out.pixels.assign(size_t(width) * height * out.channels, 0);
+        } catch (const std::bad_alloc&) {
+            out = Raster{};
+            return OutOfMemory;
+        }
+        const Status s = animated ? DecodeFirstFrame(out) : DecodeStill(file->data, file->size, out);
+        if (s != Ok) {
+            out = Raster{};
+            return s;
+        }
+        if (Chunk icc; FindChunk(*file, "ICCP", icc)) ConvertToSrgb(icc.data, icc.size, out);
+        return Ok;
+    }
+
+private:
+    static Status DecodeStill(const uint8_t* data, size_t size, Raster& out) {
+        const size_t stride = size_t(out.width) * out.channels;
+        const uint8_t* done =
+            out.channels == 4
+                ? WebPDecodeRGBAInto(data, size, out.pixels.data(), out.pixels.size(), int(stride))
+                : WebPDecodeRGBInto(data, size, out.pixels.data(), out.pixels.size(), int(stride));
+        return done ? Ok : GenericError;
+    }
+
+    // The canvas around the frame stays transparent; a frame past its edge is clipped.
+    Status DecodeFirstFrame(Raster& out) const {
+        FirstFrame frame;
+        Raster pixels;
+        try {
+            if (Status s = ReadFirstFrame(*file, frame); s != Ok) return s;
+            if (Status s = CheckDecodedSize(frame.width, frame.height); s != Ok) return s;
+            pixels = Raster{frame.width, frame.height, 4, {}};
+            pixels.pixels.resize(size_t(frame.width) * frame.height * 4);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        if (Status s = DecodeStill(frame.still.data(), frame.still.size(), pixels); s != Ok) return s;
+        const int visibleWidth = std::min(frame.width, out.width - frame.left);
+        const int visibleHeight = std::min(frame.height, out.height - frame.top);
+        if (visibleWidth <= 0) return Ok;
+        for (int y = 0; y < visibleHeight; ++y) {
+            const uint8_t* src = pixels.pixels.data() + size_t(y) * frame.width * 4;
+            uint8_t* dst = out.pixels.data() + ((size_t(frame.top) + y) * out.width + frame.left) * 4;
+            std::copy_n(src, size_t(visibleWidth) * 4, dst);
+        }
+        return Ok;
+    }
+
+    std::shared_ptr<const FileBytes> file;
+    bool alpha;
+    bool animated;
+};
+
+}  // namespace
+
+Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (!IsWebp(*file)) return UnknownImageFormat;
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(file->data, file->size, &features) != VP8_STATUS_OK) return GenericError;
+    if (Status s = CheckDecodedSize(features.width, features.height); s != Ok) return s;
+    out = std::make_unique<WebpDecoder>(std::move(file), features);
+    return Ok;
+}
+
+}  // namespace imaging
