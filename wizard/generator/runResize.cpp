@@ -4,6 +4,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "wizard/shell/ProgramDirectory.h"
 
@@ -16,6 +17,9 @@ void runResize(const std::string& programDirectory, const std::string& programNa
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // A missing program fails here, without the cost of making a process for it.
+    if (access(programPath.c_str(), X_OK) != 0)
+        throw WorkerNotStarted(programPath + ": " + std::strerror(errno));
     pid_t pid = 0;
     const int error = posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) throw WorkerNotStarted(programPath + ": " + std::strerror(error));

@@ -54,6 +54,10 @@ TEST(RunResize, AProgramThatCannotBeStartedThrows) {
     EXPECT_THROW(runResize(sandbox.program.string(), "process", job), WorkerNotStarted);
     AlbumSandbox::Put(sandbox.program / "plain", "not a program");
     EXPECT_THROW(runResize(sandbox.program.string(), "plain", job), WorkerNotStarted);
+    // Executable, but no program: the start itself fails.
+    AlbumSandbox::Put(sandbox.program / "garbage", std::string("\x7f" "ELF\x01\x01", 6));
+    fs::permissions(sandbox.program / "garbage", fs::perms::owner_all);
+    EXPECT_THROW(runResize(sandbox.program.string(), "garbage", job), WorkerNotStarted);
 }
 
 TEST(RunResize, TheRealWorkerMakesItsPictureBeforeTheCallReturns) {
