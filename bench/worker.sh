@@ -66,7 +66,12 @@ for job in "${jobs[@]}"; do
       *.jpg) commands+=(-n djpeg "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
     esac
     json=$work/$name-$kind.json
-    hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$json" "${commands[@]}" >/dev/null
+    # Its outlier warnings would cut through the table; its errors are shown.
+    if ! hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$json" "${commands[@]}" \
+        >/dev/null 2>"$work/hyperfine.log"; then
+      cat "$work/hyperfine.log" >&2
+      exit 1
+    fi
     p=$(median_ms "$json" process); d=$(median_ms "$json" djpeg); v=$(median_ms "$json" vips); g=$(median_ms "$json" gm)
     medians[$name-$kind]="$p $d $v"
     printf '%-10s %-22s %10.1f %10s %10.1f %10.1f %9s %9s %9s\n' "$name" "$kind" "$p" \
