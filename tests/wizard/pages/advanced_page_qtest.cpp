@@ -1,7 +1,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +12,7 @@
 #include "wizard/pages/WholeNumber.h"
 #include "wizard/pages/frmAdvanced.h"
 #include "wizard/shell/JobSettings.h"
+#include "support/PageInFrame.h"
 #include "wizard/shell/frmMain.h"
 
 namespace {
@@ -41,16 +41,11 @@ class AdvancedPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMain> frame;
+    std::unique_ptr<PageInFrame<frmAdvanced>> shown;
+    frmMain* frame = nullptr;
     frmAdvanced* page = nullptr;
 
-    void Open() {
-        delete page;
-        page = new frmAdvanced(frame->PageArea());
-        page->Form_Load();
-        page->resize(frame->PageArea()->size());
-        page->show();
-    }
+    void Open() { page = shown->Open(); }
 
     void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); }
 
@@ -62,14 +57,14 @@ private:
 private slots:
     void init() {
         Settings = FirstRun();
-        frame = std::make_unique<frmMain>();
-        frame->show();
+        shown = std::make_unique<PageInFrame<frmAdvanced>>();
+        frame = shown->frame.get();
     }
 
     void cleanup() {
-        delete page;
+        shown.reset();
         page = nullptr;
-        frame.reset();
+        frame = nullptr;
     }
 
     void firstRunShowsDefaults() {
@@ -90,9 +85,7 @@ private slots:
         QCOMPARE(page->cboQuality->itemText(6), QString("40%"));
         QCOMPARE(page->cboQuality->itemText(12), QString("100%"));
 
-        const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
-        QDir().mkpath(folder);
-        QVERIFY(frame->grab().save(folder + "/advanced.png"));
+        QVERIFY(shown->SaveScreen("advanced.png"));
     }
 
     void qualityThatIsNoEntry() {
@@ -175,7 +168,7 @@ private slots:
         Open();
         QWindow* window = frame->windowHandle();
         const auto clickAt = [&](QWidget* widget, QPoint point) {
-            QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(frame.get(), point));
+            QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(frame, point));
         };
         clickAt(page->chkMaxHeight, QPoint(6, 6));
         QVERIFY(page->chkMaxHeight->isChecked());

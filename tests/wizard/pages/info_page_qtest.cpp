@@ -1,7 +1,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
+#include "support/PageInFrame.h"
 #include "wizard/shell/frmMain.h"
 
 extern char** environ;
@@ -68,36 +68,25 @@ class InfoPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMain> frame;
+    std::unique_ptr<PageInFrame<frmInfo>> shown;
+    frmMain* frame = nullptr;
     frmInfo* page = nullptr;
 
-    void Open() {
-        delete page;
-        page = new frmInfo(frame->PageArea());
-        page->Form_Load();
-        page->resize(frame->PageArea()->size());
-        page->show();
-    }
-
-    void SaveScreen(const QString& name) {
-        const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
-        QDir().mkpath(folder);
-        QVERIFY(frame->grab().save(folder + "/" + name));
-    }
+    void Open() { page = shown->Open(); }
 
 private slots:
     void init() {
         Settings = JobSettings{};
         LayOutTemplates({"beta", "Alpha", "gamma", ".hidden", "beta/deeper"});
         std::ofstream(fs::path(ProgramDirectory()) / "templates" / "readme.txt") << "x";
-        frame = std::make_unique<frmMain>();
-        frame->show();
+        shown = std::make_unique<PageInFrame<frmInfo>>();
+        frame = shown->frame.get();
     }
 
     void cleanup() {
-        delete page;
+        shown.reset();
         page = nullptr;
-        frame.reset();
+        frame = nullptr;
     }
 
     void firstRunShowsDefaults() {
@@ -116,7 +105,7 @@ private slots:
                  QStringList({"Web-album", "Single page 4 cols", "Single page 5 cols",
                               "Single page 6 cols"}));
         QVERIFY(page->labNoTemplate->isHidden());
-        SaveScreen("info.png");
+        QVERIFY(shown->SaveScreen("info.png"));
     }
 
     void instructionTextHasItsGaps() {
@@ -182,7 +171,7 @@ private slots:
         QVERIFY(page->cboTemplate->isHidden());
         QVERIFY(!frame->cmdNext->isEnabled());
         QVERIFY(frame->cmdPrev->isEnabled());
-        SaveScreen("info-no-template.png");
+        QVERIFY(shown->SaveScreen("info-no-template.png"));
         page->Form_Unload();
         QCOMPARE(Settings.Template, std::string());
     }
