@@ -165,5 +165,15 @@ body.side .album-head { padding: 20px 16px 4px; }
 body.side .album-head h1 { font-size: 1.45rem; }
 body.side .album-grid { --gap: 10px; --tile-min: 96px; padding: 12px 16px 20px; }
 body.side .album-foot { padding: 0 16px 20px; }
+/* Beneath the picture the frame is wide and low: a denser strip of smaller tiles. */
+@media (min-aspect-ratio: 1 / 1) {
+  body.side .album-head { padding-top: 12px; }
+  body.side .album-head h1 { font-size: 1.2rem; }
+  body.side .album-grid { grid-template-columns: repeat(auto-fill, minmax(84px, 1fr)); }
+  body.side .thumb .name { display: none; }
+}
+@media (max-width: 600px) {
+  .album-head, .album-grid, .album-foot { padding-left: 16px; padding-right: 16px; }
+}
 `);
 })();
