@@ -212,39 +212,40 @@ private slots:
         QCOMPARE(JpegSize(target + "/org_photo.jpg"), QSize(70, 50));
     }
 
-    void cancelWhileAThumbnailIsMade() {
+    // A click on Cancel while a worker runs is handled at the next check point; the file
+    // that the worker has just made tells which point that is.
+    void cancelDuringTheBuild_data() {
+        QTest::addColumn<QString>("clickedWhenMade");
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("notMade");
+        // p2's thumbnail stays, but p2 is not finished and not listed.
+        QTest::newRow("while a thumbnail is made")
+            << "thumb_p2.jpg" << QStringList{"org_p1.jpg", "thumb_p2.jpg"}
+            << QStringList{"org_p2.jpg", "thumb_p3.jpg"};
+        // The picture in hand is finished and listed; the next one is not begun.
+        QTest::newRow("while a display copy is made")
+            << "org_p1.jpg" << QStringList{"org_p1.jpg"} << QStringList{"thumb_p2.jpg"};
+    }
+
+    void cancelDuringTheBuild() {
+        QFETCH(QString, clickedWhenMade);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, notMade);
         for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"})
             WriteJpeg(source + "/" + QString(name), QSize(160, 120));
         frmGenerate* page = Open();
         QVERIFY(page);
-        // Clicked while the worker made p2's thumbnail: handled right after it.
-        WhenReady cancel([&] { return Exists(target, "thumb_p2.jpg"); },
+        WhenReady cancel([&] { return Exists(target, clickedWhenMade); },
                          [&] { QTest::mouseClick(page->cmdCancel, Qt::LeftButton); });
         QVERIFY(WaitForPage(4));
         QVERIFY(cancel.Done());
         QVERIFY(!MainFrame().cmdPrev->isEnabled());
-        QVERIFY(Exists(target, "org_p1.jpg"));
-        QVERIFY(Exists(target, "thumb_p2.jpg"));
-        QVERIFY(!Exists(target, "org_p2.jpg"));
-        QVERIFY(!Exists(target, "thumb_p3.jpg"));
+        for (const QString& name : made) QVERIFY2(Exists(target, name), qPrintable(name));
+        for (const QString& name : notMade) QVERIFY2(!Exists(target, name), qPrintable(name));
+        // The pages are written for the pictures done by then.
         QCOMPARE(Lines(target + "/photos.js"),
                  QStringList({"var varPictures = new Array();", "varPictures[0] = 'org_p1.jpg'"}));
         QVERIFY(Exists(target, "index.htm"));
-        QCOMPARE(progressValues, QList<int>({1, 2}));
-    }
-
-    void cancelWhileADisplayCopyIsMade() {
-        for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"})
-            WriteJpeg(source + "/" + QString(name), QSize(160, 120));
-        frmGenerate* page = Open();
-        QVERIFY(page);
-        WhenReady cancel([&] { return Exists(target, "org_p1.jpg"); },
-                         [&] { QTest::mouseClick(page->cmdCancel, Qt::LeftButton); });
-        QVERIFY(WaitForPage(4));
-        // The picture in hand is finished and listed; the next one is not begun.
-        QVERIFY(!Exists(target, "thumb_p2.jpg"));
-        QCOMPARE(Lines(target + "/photos.js"),
-                 QStringList({"var varPictures = new Array();", "varPictures[0] = 'org_p1.jpg'"}));
         QCOMPARE(progressValues, QList<int>({1, 2}));
     }
 

@@ -24,7 +24,7 @@ Page* Shown() {
 }
 
 // Waits, processing events, until the page of `index` is shown.
-bool WaitForPage(int16_t index, int milliseconds = 120000);
+bool WaitForPage(int16_t index, int milliseconds = 60000);
 
 // Runs an action once, as soon as a condition holds at a moment when window events are
 // processed: within a build that is at its check points, since the worker runs block it.
