@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -28,6 +29,12 @@ std::pair<int32_t, int32_t> Size(const std::string& option, const std::string& t
     std::size_t x = text.find('x');
     if (x == std::string::npos) throw UsageError(option + " needs WIDTHxHEIGHT, such as 100x74.");
     return {Positive(option, text.substr(0, x)), Positive(option, text.substr(x + 1))};
+}
+
+// The worker does not run in pictavo-cli's folder, so a folder typed relative to it is made
+// absolute; an empty one stays empty, to be refused as missing.
+std::string Absolute(const std::string& folder) {
+    return folder.empty() ? folder : std::filesystem::absolute(folder).string();
 }
 
 using WithValue = std::function<void(CliOptions&, const std::string& option, const std::string& value)>;
@@ -126,8 +133,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 void ApplyOptions(const CliOptions& options, JobSettings& job) {
-    if (options.source) job.SourcePath = *options.source;
-    if (options.target) job.StorePath = *options.target;
+    if (options.source) job.SourcePath = Absolute(*options.source);
+    if (options.target) job.StorePath = Absolute(*options.target);
     if (options.title) job.PageTitle = *options.title;
     if (options.info) job.PageInfo = *options.info;
     if (options.infoFile) {

@@ -1,4 +1,5 @@
 // pictavo-cli: the wizard's album from the command line.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sched.h>
@@ -60,6 +61,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Progress piped into a reader that stops early (head) must not end the build.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -47,6 +48,7 @@ TEST(CliOptions, EachOptionChangesItsFieldsOnly) {
         {{}, [](JobSettings&) {}},
         {{"--source", "/a b/"}, [](JobSettings& j) { j.SourcePath = "/a b/"; }},
         {{"--target=/t"}, [](JobSettings& j) { j.StorePath = "/t"; }},
+        {{"--target", "album/"}, [](JobSettings& j) { j.StorePath = std::filesystem::current_path().string() + "/album/"; }},
         {{"--title", ""}, [](JobSettings& j) { j.PageTitle = ""; }},
         {{"--info", "two\r\nlines"}, [](JobSettings& j) { j.PageInfo = "two\r\nlines"; }},
         {{"--template", "classic"}, [](JobSettings& j) { j.Template = "classic"; }},
