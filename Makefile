@@ -21,6 +21,7 @@ run: build
 
 bench: build
 	bench/worker.sh $(BUILD)
+	bench/album.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
