@@ -16,6 +16,7 @@ albumStyle(`
   --control-edge: rgba(255, 255, 255, 0.14);
   --control-text: #f4f4f2;
   --gap: 6px;
+  --tile-min: 108px;
   --radius: 3px;
   --tile-ratio: 1 / 1;
   --photo-radius: 0;

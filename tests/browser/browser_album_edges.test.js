@@ -181,9 +181,11 @@ describe('keyboard, contrast and what the pages declare', () => {
         const facts = await frame.evaluate(() => ({
           doctype: document.doctype && document.doctype.name, charset: document.characterSet,
           lang: document.documentElement.lang, viewport: !!document.querySelector('meta[name=viewport]'),
-          title: document.title }));
+          title: document.title,
+          repeatedIds: [...document.querySelectorAll('[id]')].map((e) => e.id)
+            .filter((id, i, ids) => ids.indexOf(id) !== i) }));
         assert.deepEqual({ ...facts, title: facts.title.length > 0 },
-          { doctype: 'html', charset: 'UTF-8', lang: 'en', viewport: true, title: true });
+          { doctype: 'html', charset: 'UTF-8', lang: 'en', viewport: true, title: true, repeatedIds: [] });
       }
       const outside = requests.filter((url) => !url.startsWith('file://') && !url.startsWith('data:'));
       assert.deepEqual(outside, []);
