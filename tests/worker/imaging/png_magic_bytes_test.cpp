@@ -2,16 +2,14 @@
 // UnknownImageFormat, and a file named for another format still opens as what it is.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_bmp.h"
 #include "tests/worker/imaging/support/fixture_gif.h"
 #include "tests/worker/imaging/support/fixture_png.h"
 #include "tests/worker/imaging/support/fixture_webp.h"
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/Formats.h"
 #include "worker/imaging/MappedFile.h"
 
@@ -46,24 +44,13 @@ TEST(MagicBytes, EachOpenerTakesOnlyItsOwnFormat) {
     }
 }
 
-class MisleadingNames : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-magic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-};
-
-TEST_F(MisleadingNames, FileOpensAsWhatItsBytesSay) {
+TEST(MagicBytes, FileUnderAnotherFormatsNameOpensAsWhatItsBytesSay) {
+    const jpeg_fixture::TempFolder folder;
     for (const Format& format : Formats()) {
-        const auto path = folder / format.misleadingName;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(format.bytes.data()),
-                                                    std::streamsize(format.bytes.size()));
+        const std::string path = folder / format.misleadingName;
+        jpeg_fixture::WriteFile(path, format.bytes);
         std::shared_ptr<const imaging::FileBytes> bytes;
-        ASSERT_EQ(imaging::MapFile(path.string(), bytes), imaging::Ok);
+        ASSERT_EQ(imaging::MapFile(path, bytes), imaging::Ok);
         std::unique_ptr<imaging::Decoder> decoder;
         ASSERT_EQ(imaging::OpenPicture(bytes, decoder), imaging::Ok) << format.name << " as " << format.misleadingName;
         imaging::Raster raster;
