@@ -10,6 +10,9 @@
     document.head.appendChild(style);
   };
 
+  // The thumbnail page is also the web album's side frame, and dresses for it.
+  if (window.parent !== window) document.documentElement.classList.add('framed');
+
   window.albumStyle(`
 :root {
   --page-width: 1240px;
@@ -161,16 +164,16 @@ body.frames .thumbs-frame { border-right: 1px solid var(--line); }
   body.frames { grid-template-columns: 1fr; grid-template-rows: 62% 38%; }
   body.frames .thumbs-frame { order: 2; border-right: 0; border-top: 1px solid var(--line); }
 }
-body.side .album-head { padding: 20px 16px 4px; }
-body.side .album-head h1 { font-size: 1.45rem; }
-body.side .album-grid { --gap: 10px; --tile-min: 96px; padding: 12px 16px 20px; }
-body.side .album-foot { padding: 0 16px 20px; }
+html.framed .album-head { padding: 20px 16px 4px; }
+html.framed .album-head h1 { font-size: 1.45rem; }
+html.framed .album-grid { --gap: 10px; --tile-min: 96px; padding: 12px 16px 20px; }
+html.framed .album-foot { padding: 0 16px 20px; }
 /* Beneath the picture the frame is wide and low: a denser strip of smaller tiles. */
 @media (min-aspect-ratio: 1 / 1) {
-  body.side .album-head { padding-top: 12px; }
-  body.side .album-head h1 { font-size: 1.2rem; }
-  body.side .album-grid { grid-template-columns: repeat(auto-fill, minmax(84px, 1fr)); }
-  body.side .thumb .name { display: none; }
+  html.framed .album-head { padding-top: 12px; }
+  html.framed .album-head h1 { font-size: 1.2rem; }
+  html.framed .album-grid { grid-template-columns: repeat(auto-fill, minmax(84px, 1fr)); }
+  html.framed .thumb .name { display: none; }
 }
 @media (max-width: 600px) {
   .album-head, .album-grid, .album-foot { padding-left: 16px; padding-right: 16px; }
