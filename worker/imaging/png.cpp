@@ -4,7 +4,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "worker/imaging/Exif.h"
 #include "worker/imaging/codec.h"
 
 namespace imaging {
@@ -82,15 +84,27 @@ uint64_t ImageDataBytes(const FileBytes& file) {
     return total;
 }
 
+// The orientation of an eXIf chunk before the image data: a TIFF block without the
+// "Exif" prefix that the EXIF reader wants.
+int OrientationOf(const PngReader& reader) {
+    png_uint_32 size = 0;
+    png_bytep exif = nullptr;
+    if (!png_get_eXIf_1(reader.png, reader.info, &size, &exif) || !exif) return 1;
+    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+    block.insert(block.end(), exif, exif + size);
+    return ExifOrientation(block.data(), block.size());
+}
+
 class PngDecoder final : public Decoder {
 public:
-    PngDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha)
-        : file(std::move(file)), alpha(alpha) {
+    PngDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha, int orientation)
+        : file(std::move(file)), alpha(alpha), orientation(orientation) {
         width = w;
         height = h;
     }
 
     bool HasAlpha() const override { return alpha; }
+    int Orientation() const override { return orientation; }
 
     Status Decode(int, int, Raster& out) override {
         PngReader reader(*file);
@@ -138,6 +152,7 @@ private:
 
     std::shared_ptr<const FileBytes> file;
     bool alpha;
+    int orientation;
 };
 
 }  // namespace
@@ -158,7 +173,7 @@ Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     if (ImageDataBytes(*file) < pixelBits / 8 / kMaxDeflateRatio) return GenericError;
     const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
-    out = std::make_unique<PngDecoder>(std::move(file), int(w), int(h), alpha);
+    out = std::make_unique<PngDecoder>(std::move(file), int(w), int(h), alpha, OrientationOf(reader));
     return Ok;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "worker/imaging/Exif.h"
 #include "worker/imaging/codec.h"
 
 namespace imaging {
@@ -79,16 +80,27 @@ Status ReadFirstFrame(const FileBytes& file, FirstFrame& frame) {
     return Ok;
 }
 
+// The EXIF chunk holds a TIFF block, with or without the "Exif" prefix the reader wants.
+int OrientationOf(const FileBytes& file) {
+    Chunk exif;
+    if (!FindChunk(file, "EXIF", exif)) return 1;
+    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+    if (exif.size >= block.size() && std::equal(block.begin(), block.end(), exif.data)) block.clear();
+    block.insert(block.end(), exif.data, exif.data + exif.size);
+    return ExifOrientation(block.data(), block.size());
+}
+
 class WebpDecoder final : public Decoder {
 public:
     WebpDecoder(std::shared_ptr<const FileBytes> file, const WebPBitstreamFeatures& features)
         : file(std::move(file)), alpha(features.has_alpha || features.has_animation),
-          animated(features.has_animation) {
+          animated(features.has_animation), orientation(OrientationOf(*this->file)) {
         width = features.width;
         height = features.height;
     }
 
     bool HasAlpha() const override { return alpha; }
+    int Orientation() const override { return orientation; }
 
     Status Decode(int, int, Raster& out) override {
         try {
@@ -144,6 +156,7 @@ private:
     std::shared_ptr<const FileBytes> file;
     bool alpha;
     bool animated;
+    int orientation;
 };
 
 }  // namespace

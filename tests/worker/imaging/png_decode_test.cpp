@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/worker/imaging/support/fixture_exif.h"
 #include "tests/worker/imaging/support/fixture_icc.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "tests/worker/imaging/support/fixture_png.h"
@@ -87,16 +88,32 @@ TEST(PngColour, EmbeddedProfileIsConvertedAndGammaLeftAlone) {
     ASSERT_EQ(plain.decode, imaging::Ok);
 
     const PngSpec spec{PNG_COLOR_TYPE_RGB, 8};
-    const auto gamma = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {{}, 1.0}));
+    const auto gamma = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.gamma = 1.0}));
     EXPECT_EQ(gamma.raster.pixels, plain.raster.pixels);
 
     const auto profile = jpeg_fixture::LinearRgbProfile();
-    const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {profile}));
+    const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.icc = profile}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;
     imaging::ConvertToSrgb(profile.data(), profile.size(), expected);
     EXPECT_EQ(converted.raster.pixels, expected.pixels);
     EXPECT_NE(converted.raster.pixels, plain.raster.pixels);
+}
+
+TEST(PngExif, OrientationComesFromTheExifChunk) {
+    const PngSpec spec{PNG_COLOR_TYPE_RGB, 8};
+    const Picture picture = fixture::ColourPicture(8);
+    struct Case {
+        std::vector<uint8_t> exif;
+        int orientation;
+    };
+    for (const Case& c : {Case{fixture::TiffWithOrientation(6, false), 6}, Case{fixture::TiffWithOrientation(8, true), 8},
+                          Case{fixture::TiffWithOrientation(9, false), 1}, Case{{}, 1}}) {
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(imaging::OpenPng(fixture::Bytes(fixture::MakePng(spec, picture, {.exif = c.exif})), decoder), imaging::Ok);
+        EXPECT_EQ(decoder->Orientation(), c.orientation);
+        EXPECT_EQ(decoder->Width(), 35);
+    }
 }
 
 // A few hundred bytes whose header claims a huge picture: refused before any pixel memory.

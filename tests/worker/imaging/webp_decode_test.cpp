@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/worker/imaging/support/fixture_exif.h"
 #include "tests/worker/imaging/support/fixture_webp.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 
@@ -60,12 +61,37 @@ TEST(WebpColour, EmbeddedProfileIsConverted) {
     const auto simple = fixture::MakeWebp(picture, true, false);
     const auto profile = jpeg_fixture::LinearRgbProfile();
     const auto plain = fixture::Decode(imaging::OpenWebp, simple);
-    const auto converted = fixture::Decode(imaging::OpenWebp, fixture::WithIccp(simple, picture.width, picture.height, profile));
+    const auto converted = fixture::Decode(imaging::OpenWebp, fixture::WithMetadata(simple, picture.width, picture.height, profile, {}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;
     imaging::ConvertToSrgb(profile.data(), profile.size(), expected);
     EXPECT_EQ(converted.raster.pixels, expected.pixels);
     EXPECT_NE(converted.raster.pixels, plain.raster.pixels);
+}
+
+TEST(WebpExif, OrientationComesFromTheExifChunk) {
+    const Picture picture = fixture::ColourPicture(8);
+    const auto simple = fixture::MakeWebp(picture, true, false);
+    const auto prefixed = [](std::vector<uint8_t> tiff) {
+        tiff.insert(tiff.begin(), {'E', 'x', 'i', 'f', 0, 0});
+        return tiff;
+    };
+    struct Case {
+        std::vector<uint8_t> exif;
+        int orientation;
+    };
+    for (const Case& c : {Case{fixture::TiffWithOrientation(5, false), 5}, Case{fixture::TiffWithOrientation(3, true), 3},
+                          Case{prefixed(fixture::TiffWithOrientation(8, true)), 8},
+                          Case{fixture::TiffWithOrientation(0, false), 1}, Case{{1, 2, 3}, 1}}) {
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(imaging::OpenWebp(fixture::Bytes(fixture::WithMetadata(simple, 35, 39, {}, c.exif)), decoder),
+                  imaging::Ok);
+        EXPECT_EQ(decoder->Orientation(), c.orientation);
+        EXPECT_EQ(decoder->Width(), 35);
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(0, 0, raster), imaging::Ok);
+        EXPECT_TRUE(fixture::Matches(raster, picture));
+    }
 }
 
 // The first frame sits at its place on a transparent canvas; what lies past the edge is cut.

@@ -121,6 +121,8 @@ std::vector<uint8_t> MakePng(const PngSpec& spec, const Picture& picture, const 
     if (!chunks.icc.empty())
         png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, chunks.icc.data(), png_uint_32(chunks.icc.size()));
     if (chunks.gamma != 0) png_set_gAMA(png, info, chunks.gamma);
+    std::vector<png_byte> exif = chunks.exif;
+    if (!exif.empty()) png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);

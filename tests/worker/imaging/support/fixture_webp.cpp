@@ -85,14 +85,16 @@ std::vector<uint8_t> MakeWebp(const Picture& picture, bool lossless, bool alpha)
     return out;
 }
 
-std::vector<uint8_t> WithIccp(const std::vector<uint8_t>& simple, int width, int height,
-                              const std::vector<uint8_t>& icc) {
-    constexpr uint8_t kIccFlag = 0x20;
+std::vector<uint8_t> WithMetadata(const std::vector<uint8_t>& simple, int width, int height,
+                                  const std::vector<uint8_t>& icc, const std::vector<uint8_t>& exif) {
+    constexpr uint8_t kIccFlag = 0x20, kExifFlag = 0x08;
+    const uint8_t flags = (icc.empty() ? 0 : kIccFlag) | (exif.empty() ? 0 : kExifFlag);
     std::vector<uint8_t> chunks;
-    PutChunk(chunks, "VP8X", ExtendedHeader(kIccFlag, width, height));
-    PutChunk(chunks, "ICCP", icc);
+    PutChunk(chunks, "VP8X", ExtendedHeader(flags, width, height));
+    if (!icc.empty()) PutChunk(chunks, "ICCP", icc);
     const auto image = ImageChunks(simple);
     chunks.insert(chunks.end(), image.begin(), image.end());
+    if (!exif.empty()) PutChunk(chunks, "EXIF", exif);
     return Riff(chunks);
 }
 

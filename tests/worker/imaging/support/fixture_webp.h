@@ -9,9 +9,9 @@ namespace fixture {
 
 // The picture as a simple file, with its alpha when `alpha`.
 std::vector<uint8_t> MakeWebp(const Picture& picture, bool lossless, bool alpha);
-// A simple file as an extended one with an ICCP chunk.
-std::vector<uint8_t> WithIccp(const std::vector<uint8_t>& simple, int width, int height,
-                              const std::vector<uint8_t>& icc);
+// A simple file as an extended one with ICCP and EXIF chunks (each left out when empty).
+std::vector<uint8_t> WithMetadata(const std::vector<uint8_t>& simple, int width, int height,
+                                  const std::vector<uint8_t>& icc, const std::vector<uint8_t>& exif);
 // A file's picture as the one frame of an animation, at (left, top) of the canvas; left and
 // top even, as the format stores halves.
 std::vector<uint8_t> AsAnimation(const std::vector<uint8_t>& file, int canvasWidth, int canvasHeight, int left,
