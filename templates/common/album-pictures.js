@@ -18,7 +18,6 @@
   window.AlbumPictures = {
     count: list.length,
     url: function (i) { return address(list[i]); },
-    thumbUrl: function (i) { return address('thumb_' + fileName(i)); },
     // What a person calls the picture: its file name without the ending.
     label: function (i) {
       var name = fileName(i).split('/').pop();

@@ -142,7 +142,6 @@
   }
 
   if (P.count === 0) {
-    body.classList.add('no-pictures');
     var empty = document.getElementById('empty');
     if (empty) empty.hidden = false;
     picture.hidden = true;
