@@ -9,8 +9,8 @@
 #include "cli/CliBuild.h"
 #include "cli/CliOptions.h"
 #include "cli/JobCheck.h"
-#include "cli/TemplateSets.h"
 #include "version.h"
+#include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/modGeneral.h"
@@ -42,7 +42,7 @@ int Run(const std::vector<std::string>& args) {
     ProgramPlaces places;
     places.programDirectory = ProgramDirectory();
     places.workerDirectory = WorkerDirectory(places.programDirectory);
-    std::vector<std::string> templates = TemplateSets(places.programDirectory + "/templates");
+    std::vector<std::string> templates = ListDirectories(places.programDirectory + "/templates");
     if (options.listTemplates) {
         for (const std::string& name : templates) std::printf("%s\n", name.c_str());
         return 0;

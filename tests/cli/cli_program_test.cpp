@@ -4,10 +4,10 @@
 #include <set>
 #include <thread>
 
-#include "cli/TemplateSets.h"
 #include "tests/cli/support/CliJob.h"
 #include "tests/cli/support/CliWorkerLog.h"
 #include "version.h"
+#include "wizard/generator/FileListing.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(CliProgram, VersionHelpAndTemplates) {
               std::string("pictavo-cli ") + PICTAVO_VERSION_TEXT + "\n");
     EXPECT_NE(RunCli({"--help"}, job.env, job.sandbox.path()).out.find("--jobs N"), std::string::npos);
     std::string expected;
-    for (const std::string& name : TemplateSets(std::string(PICTAVO_BIN_DIR) + "/templates")) expected += name + "\n";
+    for (const std::string& name : ListDirectories(std::string(PICTAVO_BIN_DIR) + "/templates")) expected += name + "\n";
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(RunCli({"--list-templates"}, job.env, job.sandbox.path()).out, expected);
 }

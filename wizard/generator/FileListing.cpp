@@ -4,9 +4,39 @@
 #include <algorithm>
 #include <filesystem>
 #include <fnmatch.h>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ListEntries(const std::string& directory,
+                                     const std::function<bool(const fs::directory_entry&, const std::string& name)>& wanted) {
+    struct Listed {
+        QString key;
+        std::string name;
+    };
+    std::vector<Listed> listed;
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    // What was read before an error stays listed; nothing of another directory ever is.
+    for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.starts_with('.') || !wanted(*entries, name)) continue;
+        listed.push_back({QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded(), name});
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (Listed& item : listed) names.push_back(std::move(item.name));
+    return names;
+}
+
+}  // namespace
 
 bool MatchesPatterns(const std::string& name, const std::string& patterns) {
     std::size_t start = 0;
@@ -22,27 +52,15 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns) {
 }
 
 std::vector<std::string> ListFiles(const std::string& directory, const std::string& patterns) {
-    struct Listed {
-        QString key;
-        std::string name;
-    };
-    std::vector<Listed> listed;
-    std::error_code error;
-    fs::directory_iterator entries(directory, error);
-    // What was read before an error stays listed; nothing of another directory ever is.
-    for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
-        const std::string name = entries->path().filename().string();
-        std::error_code typeError;
-        if (name.starts_with('.') || !entries->is_regular_file(typeError) || !MatchesPatterns(name, patterns))
-            continue;
-        listed.push_back({QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded(), name});
-    }
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
+    return ListEntries(directory, [&](const fs::directory_entry& entry, const std::string& name) {
+        std::error_code error;
+        return entry.is_regular_file(error) && MatchesPatterns(name, patterns);
     });
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (Listed& item : listed) names.push_back(std::move(item.name));
-    return names;
+}
+
+std::vector<std::string> ListDirectories(const std::string& directory) {
+    return ListEntries(directory, [](const fs::directory_entry& entry, const std::string&) {
+        std::error_code error;
+        return entry.is_directory(error);
+    });
 }

@@ -4,10 +4,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
+#include "wizard/generator/FileListing.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/pages/Twips.h"
@@ -17,22 +16,6 @@
 #include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
 #include "wizard/shell/frmMain.h"
-
-namespace {
-
-// Inserts text where the box's alphabetical order (letter case aside) puts it.
-void AddSorted(QComboBox& box, const QString& text) {
-    int at = 0;
-    while (at < box.count()) {
-        const QString entry = box.itemText(at);
-        const int order = entry.compare(text, Qt::CaseInsensitive);
-        if (order > 0 || (order == 0 && entry.compare(text) > 0)) break;
-        ++at;
-    }
-    box.insertItem(at, text);
-}
-
-}  // namespace
 
 frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     setFont(PageFont());
@@ -120,16 +103,8 @@ void frmInfo::Form_Load() {
 
 void frmInfo::FillTemplates() {
     cboTemplate->clear();
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator entries(fs::path(ProgramDirectory()) / "templates", error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const std::string path = entries->path().string();
-        const std::string name = StripFileName(path);
-        std::error_code typeError;
-        if (name.empty() || name.front() == '.' || !entries->is_directory(typeError)) continue;
-        AddSorted(*cboTemplate, FromLocal(name));
-    }
+    for (const std::string& name : ListDirectories(ProgramDirectory() + "/templates"))
+        cboTemplate->addItem(FromLocal(name));
 }
 
 void frmInfo::cmdRestore_Click() { txtPageTitle->setText(FromLocal(DefaultPageTitle())); }

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "CliWorkerLog.h"
-#include "cli/TemplateSets.h"
+#include "wizard/generator/FileListing.h"
 
 void CliJob::UseFakeWorker(int milliseconds) {
     env["PICTAVO_WORKER_DIR"] = FakeWorkerDir().string();
@@ -25,7 +25,7 @@ ProgramResult CliJob::Run(const std::vector<std::string>& more) const {
 }
 
 std::string FirstTemplate() {
-    std::vector<std::string> sets = TemplateSets(std::string(PICTAVO_BIN_DIR) + "/templates");
+    std::vector<std::string> sets = ListDirectories(std::string(PICTAVO_BIN_DIR) + "/templates");
     return sets.empty() ? "" : sets.front();
 }
 

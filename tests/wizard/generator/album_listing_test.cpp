@@ -32,6 +32,17 @@ TEST(FileListings, AFolderThatCannotBeListedListsNothing) {
     EXPECT_TRUE(ListFiles("", "*.jpg").empty());
 }
 
+TEST(FileListings, DirectoriesAreListedInTheSameOrder) {
+    AlbumSandbox sandbox(false);
+    for (const char* name : {"beta", "Alpha", "alpha", ".hidden", "beta/deeper", "\xc3\xa9t\xc3\xa9", "gamma"})
+        fs::create_directories(sandbox.source / name);
+    AlbumSandbox::Put(sandbox.source / "readme.txt", "");
+    fs::create_directory_symlink(sandbox.source / "gamma", sandbox.source / "linked");
+    EXPECT_EQ(ListDirectories(sandbox.source.string()),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "gamma", "linked", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_TRUE(ListDirectories((sandbox.root / "missing").string()).empty());
+}
+
 TEST(FileListings, PatternMatching) {
     EXPECT_TRUE(MatchesPatterns("x.HTM", "*.htm"));
     EXPECT_FALSE(MatchesPatterns("x.html", "*.htm"));
