@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace imaging {
@@ -50,6 +51,93 @@ Taps MakeTaps(int in, int out, int begin, int end) {
     return taps;
 }
 
+// Adds `weight` times one source row to `line`, in working form: colour premultiplied by
+// alpha when the source has alpha (WC 4), plain colour otherwise (WC 3). The first tap of
+// a row sets the line instead of adding to it.
+template <int WC>
+void AddRow(const uint8_t* in, int width, float weight, bool first, float* line) {
+    const size_t n = size_t(width) * WC;
+    if constexpr (WC == 3) {
+        // Plain loops over the whole row, which the compiler turns into vector code.
+        if (first)
+            for (size_t i = 0; i < n; ++i) line[i] = weight * in[i];
+        else
+            for (size_t i = 0; i < n; ++i) line[i] += weight * in[i];
+    } else {
+        for (size_t i = 0; i < n; i += 4) {
+            const float a = weight * in[i + 3];
+            const float scaled[4] = {a * (1.0f / 255) * in[i], a * (1.0f / 255) * in[i + 1],
+                                     a * (1.0f / 255) * in[i + 2], a};
+            for (int k = 0; k < 4; ++k) line[i + k] = first ? scaled[k] : line[i + k] + scaled[k];
+        }
+    }
+}
+
+// A pixel's channels in one vector register; the fourth is unused with three channels.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+Float4 Load(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+uint8_t Rounded(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+// Puts one filtered pixel "over" the target pixel at `out` (`tc` channels).
+template <int WC>
+void Put(Float4 v, int tc, uint8_t* out) {
+    if constexpr (WC == 3) {
+        // An opaque source hides whatever the target held. The weights are positive and sum
+        // to one, so the value lies within 0..255 and needs no clamping.
+        const Int4 rgb = __builtin_convertvector(v + 0.5f, Int4);
+        for (int k = 0; k < 3; ++k) out[k] = uint8_t(rgb[k]);
+        if (tc == 4) out[3] = 255;
+    } else {
+        const float a = std::clamp(v[3] * (1.0f / 255), 0.0f, 1.0f);
+        const float keep = 1 - a;  // how much of the target shows through
+        if (tc == 4) {
+            const float ta = out[3] * (1.0f / 255);
+            const float outA = a + ta * keep;
+            for (int k = 0; k < 3; ++k) out[k] = outA > 0 ? Rounded((v[k] + out[k] * ta * keep) / outA) : 0;
+            out[3] = Rounded(outA * 255);
+        } else {
+            for (int k = 0; k < 3; ++k) out[k] = Rounded(v[k] + out[k] * keep);
+        }
+    }
+}
+
+// Filters the vertically combined line across and puts the pixels over the target row at
+// `out`. A three-channel pixel is loaded with the next one's first channel, left unused.
+template <int WC>
+void FilterAcross(const float* line, const Taps& across, int tc, uint8_t* out) {
+    for (size_t c = 0; c < across.count.size(); ++c, out += tc) {
+        const float* wt = &across.weights[c * across.stride];
+        const float* px = line + size_t(across.first[c]) * WC;
+        Float4 acc = {};
+        for (int t = 0; t < across.count[c]; ++t, px += WC) acc += wt[t] * Load(px);
+        Put<WC>(acc, tc, out);
+    }
+}
+
+// Each output row is the weighted sum of its source rows, filtered across: the vertical
+// pass runs first, over whole rows, so a reduction filters only as many rows as it makes.
+template <int WC>
+void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Taps& across,
+          const Taps& down) {
+    const size_t sourceStride = size_t(source.width) * WC;
+    std::vector<float> line(sourceStride + 1);  // room for the last pixel's load of four
+    for (size_t r = 0; r < down.count.size(); ++r) {
+        const float* wt = &down.weights[r * down.stride];
+        for (int t = 0; t < down.count[r]; ++t)
+            AddRow<WC>(&source.pixels[size_t(down.first[r] + t) * sourceStride], source.width, wt[t], t == 0,
+                       line.data());
+        uint8_t* out = &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
+        FilterAcross<WC>(line.data(), across, target.channels, out);
+    }
+}
+
 }  // namespace
 
 void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, int height) {
@@ -61,73 +149,10 @@ void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, i
 
     const Taps across = MakeTaps(source.width, width, col0, col1);
     const Taps down = MakeTaps(source.height, height, row0, row1);
-    const int cols = col1 - col0;
-    const int sc = source.channels, tc = target.channels;
-    const bool alpha = sc == 4;
-    const int wc = alpha ? 4 : 3;  // working channels: premultiplied colour (+ alpha)
-
-    // Horizontally filtered source rows, kept in a ring as the vertical window slides down.
-    const int ring = down.stride;
-    std::vector<float> cache(size_t(ring) * cols * wc);
-    std::vector<int> cachedRow(ring, -1);
-    std::vector<float> premultiplied(size_t(source.width) * wc);
-    auto filteredRow = [&](int sy) -> const float* {
-        float* out = &cache[size_t(sy % ring) * cols * wc];
-        if (cachedRow[sy % ring] == sy) return out;
-        cachedRow[sy % ring] = sy;
-        const uint8_t* in = &source.pixels[size_t(sy) * source.width * sc];
-        const float* row = premultiplied.data();
-        if (alpha) {
-            for (int i = 0; i < source.width; ++i) {
-                const float a = in[i * 4 + 3] * (1.0f / 255);
-                premultiplied[i * 4 + 0] = in[i * 4 + 0] * a;
-                premultiplied[i * 4 + 1] = in[i * 4 + 1] * a;
-                premultiplied[i * 4 + 2] = in[i * 4 + 2] * a;
-                premultiplied[i * 4 + 3] = in[i * 4 + 3];
-            }
-        } else {
-            for (size_t i = 0; i < size_t(source.width) * 3; ++i) premultiplied[i] = in[i];
-        }
-        for (int c = 0; c < cols; ++c) {
-            const float* wt = &across.weights[size_t(c) * across.stride];
-            const float* px = row + size_t(across.first[c]) * wc;
-            float acc[4] = {0, 0, 0, 0};
-            for (int t = 0; t < across.count[c]; ++t, px += wc)
-                for (int k = 0; k < wc; ++k) acc[k] += wt[t] * px[k];
-            for (int k = 0; k < wc; ++k) out[size_t(c) * wc + k] = acc[k];
-        }
-        return out;
-    };
-
-    std::vector<float> line(size_t(cols) * wc);
-    std::vector<const float*> rows(down.stride);
-    for (int r = 0; r < row1 - row0; ++r) {
-        const int n = down.count[r];
-        for (int t = 0; t < n; ++t) rows[t] = filteredRow(down.first[r] + t);
-        const float* wt = &down.weights[size_t(r) * down.stride];
-        std::fill(line.begin(), line.end(), 0.0f);
-        for (int t = 0; t < n; ++t)
-            for (size_t i = 0; i < line.size(); ++i) line[i] += wt[t] * rows[t][i];
-
-        uint8_t* out = &target.pixels[(size_t(y + row0 + r) * target.width + size_t(x + col0)) * tc];
-        for (int c = 0; c < cols; ++c, out += tc) {
-            const float* v = &line[size_t(c) * wc];
-            const float a = alpha ? std::clamp(v[3] * (1.0f / 255), 0.0f, 1.0f) : 1.0f;
-            const float keep = 1 - a;  // how much of the target shows through
-            if (tc == 4) {
-                const float ta = out[3] * (1.0f / 255);
-                const float outA = a + ta * keep;
-                for (int k = 0; k < 3; ++k) {
-                    const float premul = v[k] + out[k] * ta * keep;
-                    out[k] = outA > 0 ? uint8_t(std::clamp(premul / outA + 0.5f, 0.0f, 255.0f)) : 0;
-                }
-                out[3] = uint8_t(std::clamp(outA * 255 + 0.5f, 0.0f, 255.0f));
-            } else {
-                for (int k = 0; k < 3; ++k)
-                    out[k] = uint8_t(std::clamp(v[k] + out[k] * keep + 0.5f, 0.0f, 255.0f));
-            }
-        }
-    }
+    if (source.channels == 4)
+        Draw<4>(source, target, x, y, col0, row0, across, down);
+    else
+        Draw<3>(source, target, x, y, col0, row0, across, down);
 }
 
 }  // namespace imaging

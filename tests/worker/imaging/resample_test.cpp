@@ -1,6 +1,8 @@
 // The high-quality bilinear resampler at awkward sizes, with known colours.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "worker/imaging/Resample.h"
 
@@ -69,6 +71,40 @@ TEST(Resample, LargeReductionAveragesInsteadOfAliasing) {
     });
     // The edge pixels repeat beyond the border, which tips the outermost ring a little.
     for (int size : {37, 41, 100}) EXPECT_LE(MaxDifference(Scaled(checks, size, size), {128, 128, 128, 255}, 1), 2) << size;
+}
+
+TEST(Resample, RampsStayRampsInEveryChannel) {
+    // Red rises across, green down, blue falls across: a triangle filter keeps a straight
+    // ramp straight, so away from the edges each output pixel shows the ramp at its centre,
+    // and a channel taken from the wrong place or pixel shows at once.
+    auto ramp = [](double sx, double sy) {
+        return std::array<double, 3>{40 + 0.25 * sx, 30 + 0.4 * sy, 220 - 0.2 * sx};
+    };
+    struct Case {
+        int sw, sh, tw, th, channels;
+    };
+    const Case cases[] = {{500, 375, 440, 330, 3}, {500, 375, 100, 100, 3}, {499, 373, 41, 35, 3},
+                          {150, 120, 440, 330, 3}, {500, 375, 440, 330, 4}, {350, 390, 35, 39, 4}};
+    for (const Case& c : cases) {
+        const Raster source = Make(c.sw, c.sh, c.channels, [&](int x, int y) {
+            const auto v = ramp(x, y);
+            std::vector<uint8_t> p{uint8_t(v[0] + 0.5), uint8_t(v[1] + 0.5), uint8_t(v[2] + 0.5)};
+            if (c.channels == 4) p.push_back(255);
+            return p;
+        });
+        const Raster out = Scaled(source, c.tw, c.th);
+        const double sx = double(c.sw) / c.tw, sy = double(c.sh) / c.th;
+        const int marginX = int(sx) + 2, marginY = int(sy) + 2;
+        int worst = 0;
+        for (int y = marginY; y < c.th - marginY; ++y)
+            for (int x = marginX; x < c.tw - marginX; ++x) {
+                const auto v = ramp((x + 0.5) * sx - 0.5, (y + 0.5) * sy - 0.5);
+                const fixture::Rgba p = fixture::PixelAt(out, x, y);
+                worst = std::max({worst, int(std::abs(p.r - v[0]) + 0.5), int(std::abs(p.g - v[1]) + 0.5),
+                                  int(std::abs(p.b - v[2]) + 0.5)});
+            }
+        EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << " with " << c.channels;
+    }
 }
 
 TEST(Resample, ColoursStayOnTheirSide) {
