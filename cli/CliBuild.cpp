@@ -18,21 +18,15 @@ ProgressDisplay::Mode ProgressMode(const CliOptions& options) {
     return isatty(STDOUT_FILENO) ? ProgressDisplay::Mode::Bar : ProgressDisplay::Mode::Lines;
 }
 
-WorkerJob Job(const ResizeJob& resize, const std::string& workerDirectory) {
-    return {resize.Argv(workerDirectory + "/" + resize.program), resize.input, resize.output};
-}
-
 // The two jobs of each listed picture, as the sequential build would run them.
-std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<std::string>& sources,
-                                     const std::string& workerDirectory) {
+std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<std::string>& sources) {
     std::vector<PictureWork> pictures;
     for (const std::string& name : sources)
-        pictures.push_back({name, Job(build.ThumbnailJobFor(name), workerDirectory),
-                            Job(build.DisplayCopyJobFor(name), workerDirectory)});
+        pictures.push_back({name, build.ThumbnailJobFor(name), build.DisplayCopyJobFor(name)});
     return pictures;
 }
 
-bool Written(const WorkerJob& job, bool notStarted) {
+bool Written(const ResizeJob& job, bool notStarted) {
     std::error_code error;
     return !notStarted && std::filesystem::exists(job.output, error);
 }
@@ -64,13 +58,13 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
     build.Start();
     build.ClearTarget();
     build.CompleteDirectories();
-    std::vector<PictureWork> pictures = PictureJobs(build, build.ListSources(), places.workerDirectory);
+    std::vector<PictureWork> pictures = PictureJobs(build, build.ListSources());
 
     // Watched until the pages are written, so a Ctrl-C late in the run still leaves an album.
     InterruptWatch watch;
     ProgressDisplay progress(ProgressMode(options), stdout, pictures.size());
-    ConversionOutcome outcome =
-        ConvertPictures(pictures, options.jobs, watch, [&](std::size_t done) { progress.Update(done); });
+    ConversionOutcome outcome = ConvertPictures(pictures, places.workerDirectory, options.jobs, watch,
+                                                [&](std::size_t done) { progress.Update(done); });
     progress.Finish();
 
     std::vector<std::string> generated;

@@ -21,10 +21,11 @@ struct ChainCursor {
 
 class Conversion {
 public:
-    Conversion(const std::vector<PictureWork>& pictures, std::size_t maxWorkers, const InterruptWatch& watch,
-               const std::function<void(std::size_t)>& onPictureDone)
-        : pictures(pictures), chains(PictureChains(pictures)), cursors(chains.size()),
-          maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch), onPictureDone(onPictureDone) {
+    Conversion(const std::vector<PictureWork>& pictures, const std::string& workerDirectory, std::size_t maxWorkers,
+               const InterruptWatch& watch, const std::function<void(std::size_t)>& onPictureDone)
+        : pictures(pictures), workerDirectory(workerDirectory), chains(PictureChains(pictures)),
+          cursors(chains.size()), maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch),
+          onPictureDone(onPictureDone) {
         outcome.listed.assign(pictures.size(), false);
         outcome.notStarted.assign(pictures.size(), false);
         for (std::size_t c = 0; c < chains.size(); ++c) ready.insert({chains[c][0], c});
@@ -45,6 +46,7 @@ public:
 
 private:
     const std::vector<PictureWork>& pictures;
+    const std::string& workerDirectory;
     std::vector<std::vector<std::size_t>> chains;
     std::vector<ChainCursor> cursors;
     std::size_t maxWorkers;
@@ -61,7 +63,7 @@ private:
 
     std::size_t PictureOf(std::size_t chain) const { return chains[chain][cursors[chain].member]; }
 
-    const WorkerJob& JobOf(std::size_t chain) const {
+    const ResizeJob& JobOf(std::size_t chain) const {
         const PictureWork& picture = pictures[PictureOf(chain)];
         return cursors[chain].step == Step::Thumbnail ? picture.thumbnail : picture.displayCopy;
     }
@@ -70,7 +72,8 @@ private:
         while (!outcome.cancelled && !ready.empty() && pool.Alive() < maxWorkers) {
             std::size_t chain = ready.begin()->second;
             ready.erase(ready.begin());
-            if (!pool.Start(JobOf(chain).argv, chain)) {
+            const ResizeJob& job = JobOf(chain);
+            if (!pool.Start(job.Argv(workerDirectory + "/" + job.program), chain)) {
                 outcome.notStarted[PictureOf(chain)] = true;
                 Advance(chain, true);
             }
@@ -118,8 +121,8 @@ private:
 
 }  // namespace
 
-ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, std::size_t maxWorkers,
-                                  const InterruptWatch& watch,
+ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
+                                  std::size_t maxWorkers, const InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone) {
-    return Conversion(pictures, maxWorkers, watch, onPictureDone).Run();
+    return Conversion(pictures, workerDirectory, maxWorkers, watch, onPictureDone).Run();
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "cli/WorkerJob.h"
+#include "cli/PictureWork.h"
 
 class InterruptWatch;
 
@@ -16,11 +17,12 @@ struct ConversionOutcome {
     bool cancelled = false;
 };
 
-// Converts the pictures with up to maxWorkers workers at once. The result is the sequential
-// build's: each chain of pictures that share files runs one job at a time in listing order,
-// and a picture's thumbnail comes before its display copy. A Ctrl-C stops new jobs (a picture
-// whose thumbnail was running is not listed); a second one stops the running workers and
-// removes what they were writing. onPictureDone gets the number of pictures done so far.
-ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, std::size_t maxWorkers,
-                                  const InterruptWatch& watch,
+// Converts the pictures with up to maxWorkers workers at once, each job run by its program in
+// workerDirectory. The result is the sequential build's: each chain of pictures that share
+// files runs one job at a time in listing order, and a picture's thumbnail comes before its
+// display copy. A Ctrl-C stops new jobs (a picture whose thumbnail was running is not
+// listed); a second one stops the running workers and removes what they were writing.
+// onPictureDone gets the number of pictures done so far.
+ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
+                                  std::size_t maxWorkers, const InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone);

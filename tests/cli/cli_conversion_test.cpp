@@ -16,7 +16,6 @@ protected:
     std::filesystem::path log = sandbox.path() / "worker.log";
     std::string source = sandbox.Folder("src").string() + "/";
     std::string target = sandbox.Folder("album").string() + "/";
-    std::string worker = (FakeWorkerDir() / "process").string();
 
     void SetUp() override {
         setenv("PICTAVO_FAKE_WORKER_LOG", log.c_str(), 1);
@@ -27,8 +26,12 @@ protected:
         unsetenv("PICTAVO_FAKE_WORKER_MS");
     }
 
-    WorkerJob Job(const std::string& input, const std::string& output) const {
-        return {{worker, "-i", input, "-o", output, "-n", "70"}, input, output};
+    static ResizeJob Job(const std::string& input, const std::string& output) {
+        ResizeJob job;
+        job.input = input;
+        job.output = output;
+        job.numbers = {70};
+        return job;
     }
     PictureWork Picture(const std::string& name, const std::string& outputName) const {
         sandbox.File("src/" + name, name);
@@ -38,7 +41,7 @@ protected:
     ConversionOutcome Convert(const std::vector<PictureWork>& pictures, std::size_t workers,
                               std::vector<std::size_t>* progress = nullptr) {
         InterruptWatch watch;
-        return ConvertPictures(pictures, workers, watch, [&](std::size_t done) {
+        return ConvertPictures(pictures, FakeWorkerDir().string(), workers, watch, [&](std::size_t done) {
             if (progress) progress->push_back(done);
         });
     }
@@ -88,7 +91,7 @@ TEST_F(ConversionTest, CollidingPicturesRunOneAfterAnotherInListingOrder) {
 
 TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
     std::vector<PictureWork> pictures = {Picture("a.jpg", "a.jpg"), Picture("b.jpg", "b.jpg")};
-    pictures[0].thumbnail.argv[0] = (sandbox.path() / "no-such-worker").string();
+    pictures[0].thumbnail.program = "no-such-worker";
     ConversionOutcome outcome = Convert(pictures, 2);
     EXPECT_EQ(outcome.notStarted, (std::vector<bool>{true, false}));
     // As in the sequential build, the display copy is still made and the picture listed.
