@@ -14,6 +14,11 @@ namespace {
 const char* const kQuestion =
     "There are already image files stored in the target directory. Should they be removed?";
 
+// The source pictures (and the image files that bring the question), the template's
+// support files.
+const char* const kPicturePatterns = "*.gif;*.jpg;*.bmp;*.jpeg;*.emf";
+const char* const kSupportPatterns = "*.js;*.gif;*.jpg";
+
 // The patterns deleted on Yes, in their order.
 const char* const kDeletePatterns[] = {"*.htm", "*.jpg", "*.gif", "*.js"};
 
@@ -117,8 +122,6 @@ ResizeJob AlbumBuild::ThumbnailJobFor(const std::string& sourceName) const { ret
 ResizeJob AlbumBuild::DisplayCopyJobFor(const std::string& sourceName) const {
     return DisplayCopyJob(job, sourceName);
 }
-
-std::string AlbumBuild::WorkerPath() const { return programDirectory + "/" + ResizeJob().program; }
 
 void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
     WritePages({TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},

@@ -47,14 +47,8 @@ public:
     // The two worker runs of a listed picture, thumbnail first.
     ResizeJob ThumbnailJobFor(const std::string& sourceName) const;
     ResizeJob DisplayCopyJobFor(const std::string& sourceName) const;
-    // The worker's path, as its argv[0].
-    std::string WorkerPath() const;
     // Writes the pages, photos.js and the support files for these output names.
     void WritePagesFor(const std::vector<std::string>& outputNames) const;
-
-    // The question and the listing patterns.
-    static constexpr const char* kPicturePatterns = "*.gif;*.jpg;*.bmp;*.jpeg;*.emf";
-    static constexpr const char* kSupportPatterns = "*.js;*.gif;*.jpg";
 
 private:
     bool Running() const { return *window.RunFlag != 0; }
