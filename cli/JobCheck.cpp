@@ -1,18 +1,15 @@
 #include "cli/JobCheck.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <unistd.h>
 
 #include "cli/CliOptions.h"
+#include "wizard/generator/AlbumStyle.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 
 namespace {
-
-constexpr std::array<const char*, 4> styles = {"Web-album", "Single page 4 cols", "Single page 5 cols",
-                                               "Single page 6 cols"};
 
 // Where a value came from, for the message: the option, or the saved settings.
 std::string Origin(bool given, const std::string& option) {
@@ -29,6 +26,14 @@ void CheckFolder(const std::string& path, const std::string& option, bool given,
                          (written ? "written." : "read."));
 }
 
+// "Web-album", ... and "Single page 6 cols".
+std::string StyleNames() {
+    std::string names;
+    for (std::size_t i = 0; i < kAlbumStyles.size(); ++i)
+        names += std::string(i == 0 ? "" : i + 1 < kAlbumStyles.size() ? ", " : " and ") + "\"" + kAlbumStyles[i] + "\"";
+    return names;
+}
+
 void CheckPositive(int32_t value, const std::string& option, bool given) {
     if (value <= 0)
         throw UsageError(Origin(given, option) + " is " + std::to_string(value) + "; sizes must be at least 1.");
@@ -40,15 +45,14 @@ void CompleteAndCheck(JobSettings& job, const CliOptions& options, const std::ve
     if (templates.empty()) throw UsageError("No template sets were found beside pictavo-cli (folder \"templates\").");
     if (!options.title && job.PageTitle.empty()) job.PageTitle = DefaultPageTitle();
     if (!options.templateName && job.Template.empty()) job.Template = templates.front();
-    if (!options.style && job.TemplateType.empty()) job.TemplateType = styles.front();
+    if (!options.style && job.TemplateType.empty()) job.TemplateType = kAlbumStyles.front();
 
     if (std::find(templates.begin(), templates.end(), job.Template) == templates.end())
         throw UsageError(Origin(options.templateName.has_value(), "--template") + " \"" + job.Template +
                          "\" does not exist; --list-templates shows those there are.");
-    if (std::find(styles.begin(), styles.end(), job.TemplateType) == styles.end())
+    if (std::find(kAlbumStyles.begin(), kAlbumStyles.end(), job.TemplateType) == kAlbumStyles.end())
         throw UsageError(Origin(options.style.has_value(), "--style") + " \"" + job.TemplateType +
-                         "\" is not one of \"Web-album\", \"Single page 4 cols\", \"Single page 5 cols\" and "
-                         "\"Single page 6 cols\".");
+                         "\" is not one of " + StyleNames() + ".");
 
     if (job.Advanced == 0) {
         if (!options.advancedOnly.empty())

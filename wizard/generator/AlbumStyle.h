@@ -1,5 +1,10 @@
 #pragma once
+#include <array>
 #include <string>
+
+// The page styles, in the order the page information page offers them.
+inline constexpr std::array<const char*, 4> kAlbumStyles = {"Web-album", "Single page 4 cols", "Single page 5 cols",
+                                                            "Single page 6 cols"};
 
 // What a page style takes from the template set and writes.
 struct AlbumStyle {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "wizard/generator/AlbumStyle.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
@@ -51,9 +52,7 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     cboStyle = new KeylessComboBox(this);
     cboStyle->move(Twips(90), Twips(4095));
     cboStyle->resize(Twips(2340), cboStyle->sizeHint().height());
-    cboStyle->addItems({QStringLiteral("Web-album"), QStringLiteral("Single page 4 cols"),
-                        QStringLiteral("Single page 5 cols"),
-                        QStringLiteral("Single page 6 cols")});
+    for (const char* style : kAlbumStyles) cboStyle->addItem(QString::fromLatin1(style));
 
     cmdRestore = new QPushButton(tr("&Restore default"), this);
     cmdRestore->setGeometry(TwipsRect(6945, 975, 1290, 330));
