@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -16,18 +15,9 @@ private slots:
 void MainTest::loadsTheStoreThenShowsTheWelcomePage() {
     StoreSandbox stores;
     FakeSeams seams;
-    QDir().mkpath(QFileInfo(stores.UserStore()).path());
-    QFile store(stores.UserStore());
-    QVERIFY(store.open(QIODevice::WriteOnly));
-    store.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelvaro\\Pictavo]\r\n"
-                "\"SourcePath\"=\"/srv/photos\"\r\n"
-                "\"Advanced\"=dword:ffffffff\r\n");
-    store.close();
-    const QByteArray before = [&] {
-        QFile again(stores.UserStore());
-        again.open(QIODevice::ReadOnly);
-        return again.readAll();
-    }();
+    StoreSandbox::Put(stores.UserFile(), UserStoreText("\"SourcePath\"=\"/srv/photos\"\r\n"
+                                                       "\"Advanced\"=dword:ffffffff\r\n"));
+    const std::string before = StoreSandbox::Get(stores.UserFile());
     Settings = JobSettings{};
     CurrentPageIndex = 5;  // Main starts from "no page shown", whatever was there
     SetPageTable({MakePage<frmWelcome>, MakePage<StubPage<1>>, MakePage<StubPage<2>>,
@@ -50,10 +40,8 @@ void MainTest::loadsTheStoreThenShowsTheWelcomePage() {
     QVERIFY(!frame->cmdPrev->isEnabled());
     QVERIFY(frame->cmdDonate->isVisible());
     // Starting writes nothing.
-    QFile after(stores.UserStore());
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), before);
-    QVERIFY(!QFile::exists(stores.SystemStore()));
+    QCOMPARE(StoreSandbox::Get(stores.UserFile()), before);
+    QVERIFY(!std::filesystem::exists(stores.SystemFile()));
     frame.reset();
     CurrentPage = nullptr;
 }

@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -226,7 +225,7 @@ void NavigationTest::finish() {
     QVERIFY(!rig.Frame().cmdNext->isEnabled() && !rig.Frame().cmdExit->isEnabled());
     QVERIFY(rig.Frame().isHidden());
     QCOMPARE(rig.seams.end.ends, 1);
-    QVERIFY(QFile::exists(rig.stores.UserStore()));
+    QVERIFY(std::filesystem::exists(rig.stores.UserFile()));
     if (open) {
         QCOMPARE(rig.seams.shell.opened.size(), size_t(1));
         QCOMPARE(rig.seams.shell.opened[0].target, "/albums/summer/index.htm");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/wizard/shell/store_sandbox.h"
+#include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/modRegistry.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/wizard/shell/store_sandbox.h"
+#include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/RegFile.h"
 #include "wizard/shell/modRegistry.h"
 

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/wizard/shell/support/SeamFakes.h"
+#include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/Navigation.h"
 #include "wizard/shell/PageTable.h"
@@ -47,24 +47,6 @@ inline const PageTable AllStubPages = {MakePage<StubPage<0>>, MakePage<StubPage<
                                        MakePage<StubPage<2>>, MakePage<StubPage<3>>,
                                        MakePage<StubPage<4>>, MakePage<StubPage<5>>,
                                        MakePage<StubPage<6>>};
-
-// The two settings stores, kept in folders of the test's own.
-class StoreSandbox {
-public:
-    StoreSandbox() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
-        qputenv("PICTAVO_SYSTEM_CONFIG_DIR", QFile::encodeName(system.path()));
-    }
-    QString UserStore() const { return user.filePath(QStringLiteral("pictavo/user.reg")); }
-    QString SystemStore() const { return system.filePath(QStringLiteral("system.reg")); }
-    bool Untouched() const {
-        return QDir(user.path()).isEmpty() && QDir(system.path()).isEmpty();
-    }
-
-private:
-    QTemporaryDir user;
-    QTemporaryDir system;
-};
 
 // A frame made the way Main makes it, over the settings of a first run.
 class FrameRig {

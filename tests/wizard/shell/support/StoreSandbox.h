@@ -38,6 +38,8 @@ public:
 
     std::filesystem::path UserFile() const { return root / "config" / "pictavo" / "user.reg"; }
     std::filesystem::path SystemFile() const { return root / "system" / "system.reg"; }
+    // Nothing was written to either store, not even a folder.
+    bool Untouched() const { return Empty(root / "config") && Empty(root / "system"); }
 
     static void Put(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
@@ -53,6 +55,10 @@ public:
     std::filesystem::path root;
 
 private:
+    static bool Empty(const std::filesystem::path& folder) {
+        std::error_code error;
+        return !std::filesystem::exists(folder, error) || std::filesystem::is_empty(folder, error);
+    }
     static void Keep(const char* name, std::optional<std::string>& saved) {
         if (const char* value = std::getenv(name)) saved = value;
     }
