@@ -177,6 +177,8 @@ void NavigationTest::exitAnswers() {
 // The real program end, seen from outside: Yes on Exit while a run is processing events
 // inside its timer event ends the process there and then.
 void NavigationTest::exitEndsAtOnceInsideARun() {
+    // The child ends without any clean-up, so the stores it sees lie in a sandbox of ours.
+    StoreSandbox stores;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-inside-run")});
     QVERIFY(child.waitForFinished(20000));
@@ -184,11 +186,11 @@ void NavigationTest::exitEndsAtOnceInsideARun() {
     QCOMPARE(child.exitCode(), 0);
     const QByteArray said = child.readAllStandardOutput();
     QVERIFY2(said.contains("run started") && !said.contains("returned"), said.constData());
+    QVERIFY(stores.Untouched());
 }
 
 static int ExitInsideRun(int argc, char** argv) {
     QApplication app(argc, argv);
-    StoreSandbox stores;
     AnsweringMessages yes;
     yes.answer = MsgResult::Yes;
     SetMessages(&yes);
