@@ -1,13 +1,13 @@
 #include "cli/CliBuild.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <unistd.h>
 
 #include "cli/ExistingFilesQuestion.h"
 #include "cli/InterruptWatch.h"
 #include "cli/ParallelConversion.h"
 #include "cli/ProgressDisplay.h"
+#include "cli/UnwrittenPictures.h"
 #include "wizard/generator/AlbumBuild.h"
 #include "wizard/generator/OutputName.h"
 
@@ -24,28 +24,6 @@ std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<
     for (const std::string& name : sources)
         pictures.push_back({name, build.ThumbnailJobFor(name), build.DisplayCopyJobFor(name)});
     return pictures;
-}
-
-bool Written(const ResizeJob& job, bool notStarted) {
-    std::error_code error;
-    return !notStarted && std::filesystem::exists(job.output, error);
-}
-
-// One line per picture on the pages whose thumbnail or display copy is not there.
-bool ReportUnwritten(const std::vector<PictureWork>& pictures, const ConversionOutcome& outcome) {
-    bool all = true;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!outcome.listed[i]) continue;
-        bool thumbnail = Written(pictures[i].thumbnail, outcome.notStarted[i]);
-        bool displayCopy = Written(pictures[i].displayCopy, outcome.notStarted[i]);
-        if (thumbnail && displayCopy) continue;
-        all = false;
-        const char* what = !thumbnail && !displayCopy ? "neither the thumbnail nor the display copy was written"
-                           : !thumbnail                ? "the thumbnail was not written"
-                                                       : "the display copy was not written";
-        std::fprintf(stderr, "pictavo-cli: %s: %s.\n", pictures[i].name.c_str(), what);
-    }
-    return all;
 }
 
 }  // namespace
@@ -72,10 +50,11 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
         if (outcome.listed[i]) generated.push_back(OutputName(pictures[i].name));
     build.WritePagesFor(generated);
 
-    bool allWritten = ReportUnwritten(pictures, outcome);
+    const std::vector<std::string> unwritten = UnwrittenPictures(pictures, outcome);
+    for (const std::string& line : unwritten) std::fprintf(stderr, "pictavo-cli: %s\n", line.c_str());
     if (outcome.cancelled || watch.Count() > 0) {
         std::fprintf(stderr, "pictavo-cli: cancelled; the pages show the %zu pictures done.\n", generated.size());
         return 130;
     }
-    return allWritten ? 0 : 1;
+    return unwritten.empty() ? 0 : 1;
 }

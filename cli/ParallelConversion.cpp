@@ -27,7 +27,8 @@ public:
           cursors(chains.size()), maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch),
           onPictureDone(onPictureDone) {
         outcome.listed.assign(pictures.size(), false);
-        outcome.notStarted.assign(pictures.size(), false);
+        outcome.thumbnailNotStarted.assign(pictures.size(), false);
+        outcome.displayCopyNotStarted.assign(pictures.size(), false);
         for (std::size_t c = 0; c < chains.size(); ++c) ready.insert({chains[c][0], c});
     }
 
@@ -74,7 +75,9 @@ private:
             ready.erase(ready.begin());
             const ResizeJob& job = JobOf(chain);
             if (!pool.Start(job.Argv(workerDirectory + "/" + job.program), chain)) {
-                outcome.notStarted[PictureOf(chain)] = true;
+                auto& notStarted = cursors[chain].step == Step::Thumbnail ? outcome.thumbnailNotStarted
+                                                                          : outcome.displayCopyNotStarted;
+                notStarted[PictureOf(chain)] = true;
                 Advance(chain, true);
             }
         }

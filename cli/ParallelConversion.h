@@ -12,8 +12,10 @@ struct ConversionOutcome {
     // Per picture: its display copy was made, so it goes on the pages (the pictures the
     // sequential build would have listed).
     std::vector<bool> listed;
-    // Per picture: a job of it could not be started.
-    std::vector<bool> notStarted;
+    // Per picture: its thumbnail's or its display copy's job could not be started, so a file
+    // at that job's output is not this run's.
+    std::vector<bool> thumbnailNotStarted;
+    std::vector<bool> displayCopyNotStarted;
     bool cancelled = false;
 };
 

@@ -59,7 +59,8 @@ TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
         ASSERT_EQ(events.size(), 48u);
         EXPECT_EQ(MostAtOnce(events), static_cast<int>(workers));
         EXPECT_EQ(outcome.listed, std::vector<bool>(12, true));
-        EXPECT_EQ(outcome.notStarted, std::vector<bool>(12, false));
+        EXPECT_EQ(outcome.thumbnailNotStarted, std::vector<bool>(12, false));
+        EXPECT_EQ(outcome.displayCopyNotStarted, std::vector<bool>(12, false));
         EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(progress.size(), 12u);
         EXPECT_EQ(progress.back(), 12u);
@@ -93,7 +94,8 @@ TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
     std::vector<PictureWork> pictures = {Picture("a.jpg", "a.jpg"), Picture("b.jpg", "b.jpg")};
     pictures[0].thumbnail.program = "no-such-worker";
     ConversionOutcome outcome = Convert(pictures, 2);
-    EXPECT_EQ(outcome.notStarted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(outcome.thumbnailNotStarted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(outcome.displayCopyNotStarted, (std::vector<bool>{false, false}));
     // As in the sequential build, the display copy is still made and the picture listed.
     EXPECT_EQ(outcome.listed, (std::vector<bool>{true, true}));
     EXPECT_FALSE(std::filesystem::exists(target + "thumb_a.jpg"));

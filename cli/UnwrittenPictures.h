@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "cli/ParallelConversion.h"
+#include "cli/PictureWork.h"
+
+// A line for each picture on the pages whose thumbnail or display copy this run did not
+// write, naming the picture and what is missing: "a.jpg: the thumbnail was not written.".
+std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures, const ConversionOutcome& outcome);
