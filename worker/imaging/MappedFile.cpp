@@ -53,11 +53,11 @@ Status MapFile(const std::string& path, std::shared_ptr<const FileBytes>& out) {
         close(fd);
         return UnknownImageFormat;
     }
-    void* bytes = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    // The decoders read the file through, so its pages are mapped at once, not fault by fault.
+    void* bytes = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int error = errno;
     close(fd);
     if (bytes == MAP_FAILED) return FromErrno(error);
-    madvise(bytes, size_t(info.st_size), MADV_SEQUENTIAL);
     out = std::make_shared<MappedFile>(static_cast<const uint8_t*>(bytes), size_t(info.st_size));
     return Ok;
 }
