@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +9,7 @@
 #include "Sandbox.h"
 #include "TestSeams.h"
 #include "WizardRun.h"
+#include "tests/wizard/shell/support/SaveScreen.h"
 #include "wizard/generator/frmGenerate.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/frmMain.h"
@@ -112,11 +112,9 @@ private slots:
         QCOMPARE(Settings.PWidth, 500);
         QCOMPARE(Settings.PHeight, 330);
         QCOMPARE(int(Settings.intStretch), 0);
-        const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
-        QDir().mkpath(folder);
         bool saved = false;
         WhenReady screen([&] { return Exists(target, "org_first.jpg"); },
-                         [&] { saved = MainFrame().grab().save(folder + "/generate.png"); });
+                         [&] { saved = SaveScreen(MainFrame(), "generate"); });
 
         QVERIFY(WaitForPage(6));
         QVERIFY(saved);

@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(page->cboQuality->itemText(6), QString("40%"));
         QCOMPARE(page->cboQuality->itemText(12), QString("100%"));
 
-        QVERIFY(shown->SaveScreen("advanced.png"));
+        QVERIFY(shown->SaveScreen("advanced"));
     }
 
     void qualityThatIsNoEntry() {

@@ -105,7 +105,7 @@ private slots:
                  QStringList({"Web-album", "Single page 4 cols", "Single page 5 cols",
                               "Single page 6 cols"}));
         QVERIFY(page->labNoTemplate->isHidden());
-        QVERIFY(shown->SaveScreen("info.png"));
+        QVERIFY(shown->SaveScreen("info"));
     }
 
     void instructionTextHasItsGaps() {
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(page->cboTemplate->isHidden());
         QVERIFY(!frame->cmdNext->isEnabled());
         QVERIFY(frame->cmdPrev->isEnabled());
-        QVERIFY(shown->SaveScreen("info-no-template.png"));
+        QVERIFY(shown->SaveScreen("info-no-template"));
         page->Form_Unload();
         QCOMPARE(Settings.Template, std::string());
     }

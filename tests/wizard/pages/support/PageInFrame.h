@@ -1,7 +1,7 @@
 #pragma once
-#include <QDir>
 #include <memory>
 
+#include "tests/wizard/shell/support/SaveScreen.h"
 #include "wizard/shell/frmMain.h"
 
 // One page in a real frame, shown as the navigation shows it: made in the page area, loaded,
@@ -21,11 +21,8 @@ public:
         return page;
     }
 
-    // A picture of the whole frame for a look by eye, under the test output's screens.
-    bool SaveScreen(const QString& name) const {
-        const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
-        return QDir().mkpath(folder) && frame->grab().save(folder + "/" + name);
-    }
+    // A picture of the whole frame for a look by eye.
+    bool SaveScreen(const QString& name) const { return ::SaveScreen(*frame, name); }
 
     std::unique_ptr<frmMain> frame;
     Page* page = nullptr;

@@ -3,7 +3,6 @@
 // fake seams, fresh job settings and a shown, active frame with a page table of the test's
 // choice. Header-only, shared with the page tests of another folder.
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wizard/shell/support/SaveScreen.h"
 #include "tests/wizard/shell/support/SeamFakes.h"
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/JobSettings.h"
@@ -84,10 +84,3 @@ public:
 private:
     std::unique_ptr<frmMain> frame;
 };
-
-// Keeps a picture of the frame for a person to look at.
-inline void SaveScreen(QWidget& frame, const QString& name) {
-    const QString folder = QStringLiteral(PICTAVO_TEST_OUTPUT_DIR "/screens");
-    QDir().mkpath(folder);
-    frame.grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
