@@ -57,14 +57,15 @@ for job in "${jobs[@]}"; do
     read -r pw ph < <(gm identify -format '%w %h\n' "$picture" | head -n 1)
     read -r tw th < <(target_size "$option" "$pw" "$ph" "$width" "$height")
     force=; [ "$option" = -a ] && force='!'
-    commands=(
-      -n process "$process -i $picture -o $work/process.jpg $option $quality $width $height"
-      -n vips "vipsthumbnail $picture -s ${width}x${height}$force -o $work/vips.jpg[Q=$quality]"
-      -n gm "gm convert -size ${width}x${height} $picture -thumbnail ${width}x${height}$force -quality $quality $work/gm.jpg"
-    )
+    # The floor runs right after the worker, so that the machine's load changes least between them.
+    commands=(-n process "$process -i $picture -o $work/process.jpg $option $quality $width $height")
     case "$kind" in
       *.jpg) commands+=(-n djpeg "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
     esac
+    commands+=(
+      -n vips "vipsthumbnail $picture -s ${width}x${height}$force -o $work/vips.jpg[Q=$quality]"
+      -n gm "gm convert -size ${width}x${height} $picture -thumbnail ${width}x${height}$force -quality $quality $work/gm.jpg"
+    )
     json=$work/$name-$kind.json
     # Its outlier warnings would cut through the table; its errors are shown.
     if ! hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$json" "${commands[@]}" \
