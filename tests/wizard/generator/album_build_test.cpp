@@ -14,11 +14,6 @@ const char* const kQuestion =
 // Drives a build as the generation page does and records what the build asked of it.
 class AlbumBuilds : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!AlbumSandbox::WorkerBuilt()) GTEST_SKIP() << "the worker is not built yet";
-        job = sandbox.Job();
-    }
-
     bool Build(bool answer = true) {
         AlbumWindow window;
         window.AskYesNo = [this, answer](const std::string& text, const std::string& title) {
@@ -41,7 +36,7 @@ protected:
     bool Made(const std::string& name) const { return fs::exists(sandbox.target / name); }
 
     AlbumSandbox sandbox;
-    JobSettings job;
+    JobSettings job = sandbox.Job();
     int runFlag = 0;
     int events = 0;
     int cancelAtEvent = -1;

@@ -61,7 +61,6 @@ TEST(RunResize, AProgramThatCannotBeStartedThrows) {
 }
 
 TEST(RunResize, TheRealWorkerMakesItsPictureBeforeTheCallReturns) {
-    if (!AlbumSandbox::WorkerBuilt()) GTEST_SKIP() << "the worker is not built yet";
     AlbumSandbox sandbox;
     AlbumSandbox::AddPicture(sandbox.source, "a b.gif");
     fs::create_directory(sandbox.target / "my album");

@@ -17,7 +17,7 @@ AlbumSandbox::AlbumSandbox(bool withWorker) {
     target = root / "target";
     for (const fs::path& folder : {program / "templates", source, target}) fs::create_directories(folder);
     fs::copy(Fixtures() / "mini", program / "templates" / "mini");
-    if (withWorker && WorkerBuilt()) fs::create_symlink(BuiltWorker(), program / "process");
+    if (withWorker) fs::create_symlink(BuiltWorker(), program / "process");
 }
 
 AlbumSandbox::~AlbumSandbox() {
@@ -26,8 +26,6 @@ AlbumSandbox::~AlbumSandbox() {
 }
 
 fs::path AlbumSandbox::BuiltWorker() { return fs::path(PICTAVO_BIN_DIR) / "process"; }
-
-bool AlbumSandbox::WorkerBuilt() { return fs::exists(BuiltWorker()); }
 
 fs::path AlbumSandbox::Fixtures() { return fs::path(PICTAVO_SOURCE_DIR) / "tests/wizard/generator/fixtures"; }
 

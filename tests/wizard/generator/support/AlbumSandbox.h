@@ -6,7 +6,7 @@
 #include "wizard/shell/JobSettings.h"
 
 // A temporary installation and job for album builds: `program` holds the built worker
-// (linked, when it is built and asked for) and templates/mini from the test fixtures;
+// (linked, when asked for) and templates/mini from the test fixtures;
 // `source` and `target` start empty. Everything goes when the sandbox does.
 class AlbumSandbox {
 public:
@@ -16,7 +16,6 @@ public:
     AlbumSandbox& operator=(const AlbumSandbox&) = delete;
 
     static std::filesystem::path BuiltWorker();
-    static bool WorkerBuilt();
     static std::filesystem::path Fixtures();
 
     // A copy of a fixture picture ("tiny.gif", "tiny.jpg", "tiny.bmp") under the name.
