@@ -7,11 +7,11 @@
 #include <QTimer>
 
 #include "wizard/generator/AlbumBuild.h"
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/Navigation.h"
 #include "wizard/shell/ProgramDirectory.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 frmGenerate::frmGenerate(QWidget* parent) : WizardPage(parent) {

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "wizard/pages/NameLookup.h"
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/FolderDialog.h"
 #include "wizard/shell/LocalText.h"
 #include "wizard/shell/MessageBox.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 DirectoryPage::DirectoryPage(QWidget* parent, const DirectoryPageKind& kind)

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "wizard/pages/KeylessComboBox.h"
-#include "wizard/pages/Twips.h"
 #include "wizard/pages/WholeNumber.h"
 #include "wizard/shell/JobSettings.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "wizard/generator/FileListing.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LocalText.h"
 #include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {

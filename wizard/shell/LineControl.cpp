@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "wizard/pages/Twips.h"
+#include "wizard/shell/Twips.h"
 
 LineControl::LineControl(QWidget* parent, int x1, int x2, int y)
     : QWidget(parent), x1(x1), x2(x2), y(y) {

@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "version.h"
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/LineControl.h"
 #include "wizard/shell/Navigation.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/WizardPage.h"
 #include "wizard/shell/WizardPictures.h"
 #include "wizard/shell/modExecute.h"

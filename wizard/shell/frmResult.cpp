@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LogoLink.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 frmResult::frmResult(QWidget* parent) : WizardPage(parent) {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "wizard/pages/Twips.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LogoLink.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
 frmWelcome::frmWelcome(QWidget* parent) : WizardPage(parent) {
