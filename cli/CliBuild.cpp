@@ -29,8 +29,9 @@ std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<
 }  // namespace
 
 int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& options) {
-    int runFlag = 1;
-    AlbumWindow window{ExistingFilesQuestion(options.existing), [] {}, [](double, double) {}, &runFlag};
+    // The conversion has its own progress and its own Ctrl-C: the build only asks the question.
+    AlbumWindow window;
+    window.AskYesNo = ExistingFilesQuestion(options.existing);
     AlbumBuild build(job, places.programDirectory, window);
     build.Prepare();
     build.Start();

@@ -1,5 +1,6 @@
 #include "cli/PictureChains.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <numeric>
