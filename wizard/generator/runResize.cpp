@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "wizard/shell/ProgramDirectory.h"
 
 extern char** environ;
 
@@ -27,8 +26,4 @@ void runResize(const std::string& programDirectory, const std::string& programNa
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-}
-
-void runResize(const std::string& programName, const ResizeJob& job) {
-    runResize(ProgramDirectory(), programName, job);
 }

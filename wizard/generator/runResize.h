@@ -12,6 +12,3 @@ struct WorkerNotStarted : std::runtime_error {
 // Starts programDirectory/programName with the job's argv (never through a shell) and waits
 // for it to end, without a time limit. Its exit status is not read. Throws WorkerNotStarted.
 void runResize(const std::string& programDirectory, const std::string& programName, const ResizeJob& job);
-
-// The same with the program beside the wizard's own executable.
-void runResize(const std::string& programName, const ResizeJob& job);

@@ -3,7 +3,6 @@
 // the wizard's own album build with the real worker. Lists them in albums.json.
 //
 // browser_album_maker OUTPUT_FOLDER
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "tests/browser/maker/browser_manifest.h"
 #include "tests/browser/maker/browser_test_pictures.h"
 #include "wizard/generator/AlbumBuild.h"
+#include "wizard/generator/FileListing.h"
 
 namespace fs = std::filesystem;
 
@@ -80,15 +80,6 @@ bool MakePictures(const fs::path& root) {
     return ok;
 }
 
-std::vector<std::string> TemplateSets(const fs::path& programDirectory) {
-    std::vector<std::string> sets;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(programDirectory / "templates", error))
-        if (entry.is_directory()) sets.push_back(entry.path().filename().string());
-    std::sort(sets.begin(), sets.end());
-    return sets;
-}
-
 MadeAlbum Build(const fs::path& programDirectory, const fs::path& pictures, const fs::path& albums,
                 const std::string& set, const Plan& plan) {
     MadeAlbum album{set + "-" + StyleKey(plan.style) + "-" + plan.pictures, set, plan.style, plan.pictures, {}};
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s holds files that are not albums of this program\n", output.c_str());
         return 1;
     }
-    const std::vector<std::string> sets = TemplateSets(programDirectory);
+    const std::vector<std::string> sets = ListDirectories((programDirectory / "templates").string());
     if (sets.empty()) {
         std::fprintf(stderr, "no template sets in %s/templates\n", programDirectory.c_str());
         return 1;
