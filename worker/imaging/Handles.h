@@ -31,9 +31,6 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<T>> items;
 };
 
-// One counter for images and surfaces alike, so that neither handle names the other kind.
-uint32_t NextHandle();
-
 // Every interpolation mode draws with the same filter, so a surface needs only its image.
 struct Surface {
     uint32_t image = 0;

@@ -30,7 +30,6 @@ int ChannelsOf(int32_t format) {
 }  // namespace
 
 Status NewImage(int32_t width, int32_t height, int channels, ImageHandle& image) {
-    if (width <= 0 || height <= 0) return InvalidParameter;
     if (Status size = CheckDecodedSize(width, height); size != Ok) return size;
     try {
         image = Images().Add(std::make_unique<Image>(width, height, channels));
