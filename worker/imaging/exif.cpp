@@ -2,9 +2,16 @@
 
 #include <libexif/exif-data.h>
 
-namespace imaging {
+#include <iterator>
+#include <cstring>
+#include <vector>
 
-int ExifOrientation(const uint8_t* data, size_t size) {
+namespace imaging {
+namespace {
+
+constexpr uint8_t kExifPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
+
+int OrientationOfPrefixed(const uint8_t* data, size_t size) {
     ExifData* exif = exif_data_new();
     if (!exif) return 1;
     // Only one tag is wanted: leave maker notes unread and the data as it is.
@@ -21,6 +28,17 @@ int ExifOrientation(const uint8_t* data, size_t size) {
     }
     exif_data_unref(exif);
     return orientation;
+}
+
+}  // namespace
+
+int ExifOrientation(const uint8_t* data, size_t size) {
+    if (size >= sizeof kExifPrefix && std::memcmp(data, kExifPrefix, sizeof kExifPrefix) == 0)
+        return OrientationOfPrefixed(data, size);
+    // libexif reads a block only behind the prefix.
+    std::vector<uint8_t> block(std::begin(kExifPrefix), std::end(kExifPrefix));
+    block.insert(block.end(), data, data + size);
+    return OrientationOfPrefixed(block.data(), block.size());
 }
 
 }  // namespace imaging

@@ -84,15 +84,12 @@ uint64_t ImageDataBytes(const FileBytes& file) {
     return total;
 }
 
-// The orientation of an eXIf chunk before the image data: a TIFF block without the
-// "Exif" prefix that the EXIF reader wants.
+// The orientation of an eXIf chunk before the image data.
 int OrientationOf(const PngReader& reader) {
     png_uint_32 size = 0;
     png_bytep exif = nullptr;
     if (!png_get_eXIf_1(reader.png, reader.info, &size, &exif) || !exif) return 1;
-    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
-    block.insert(block.end(), exif, exif + size);
-    return ExifOrientation(block.data(), block.size());
+    return ExifOrientation(exif, size);
 }
 
 class PngDecoder final : public Decoder {

@@ -80,14 +80,10 @@ Status ReadFirstFrame(const FileBytes& file, FirstFrame& frame) {
     return Ok;
 }
 
-// The EXIF chunk holds a TIFF block, with or without the "Exif" prefix the reader wants.
+// Writers put the EXIF chunk's TIFF block there with or without the "Exif" prefix.
 int OrientationOf(const FileBytes& file) {
     Chunk exif;
-    if (!FindChunk(file, "EXIF", exif)) return 1;
-    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
-    if (exif.size >= block.size() && std::equal(block.begin(), block.end(), exif.data)) block.clear();
-    block.insert(block.end(), exif.data, exif.data + exif.size);
-    return ExifOrientation(block.data(), block.size());
+    return FindChunk(file, "EXIF", exif) ? ExifOrientation(exif.data, exif.size) : 1;
 }
 
 class WebpDecoder final : public Decoder {
