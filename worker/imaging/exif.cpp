@@ -2,8 +2,8 @@
 
 #include <libexif/exif-data.h>
 
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace imaging {
