@@ -5,22 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "worker/imaging/ErrnoStatus.h"
+
 namespace imaging {
 namespace {
-
-Status FromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return FileNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return AccessDenied;
-        default:
-            return Win32Error;
-    }
-}
 
 // Files are created as open() would create them: 0666 less the umask.
 mode_t NewFileMode() {
@@ -39,21 +27,21 @@ Status ReplaceFile(const std::string& path, const std::function<Status(std::FILE
     // A hidden name, so a listing of the folder never shows the file being written.
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return FromErrno(errno);
+    if (fd < 0) return StatusFromErrno(errno);
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
-        return FromErrno(error);
+        return StatusFromErrno(error);
     }
     fchmod(fd, NewFileMode());
     Status status = write(file);
     const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     const int flushError = errno;
-    if (std::fclose(file) != 0 && status == Ok) status = FromErrno(errno);
-    if (status == Ok && !flushed) status = FromErrno(flushError);
-    if (status == Ok && std::rename(temporary.c_str(), path.c_str()) != 0) status = FromErrno(errno);
+    if (std::fclose(file) != 0 && status == Ok) status = StatusFromErrno(errno);
+    if (status == Ok && !flushed) status = StatusFromErrno(flushError);
+    if (status == Ok && std::rename(temporary.c_str(), path.c_str()) != 0) status = StatusFromErrno(errno);
     if (status != Ok) unlink(temporary.c_str());
     return status;
 }

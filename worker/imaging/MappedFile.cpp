@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "worker/imaging/ErrnoStatus.h"
+
 namespace imaging {
 namespace {
 
@@ -18,31 +20,16 @@ public:
     ~MappedFile() override { munmap(const_cast<uint8_t*>(data), size); }
 };
 
-Status FromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return FileNotFound;
-        case EACCES:
-        case EPERM:
-            return AccessDenied;
-        case ENOMEM:
-            return OutOfMemory;
-        default:
-            return Win32Error;
-    }
-}
-
 }  // namespace
 
 Status MapFile(const std::string& path, std::shared_ptr<const FileBytes>& out) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
+    if (fd < 0) return StatusFromErrno(errno);
     struct stat info;
     if (fstat(fd, &info) != 0) {
         const int error = errno;
         close(fd);
-        return FromErrno(error);
+        return StatusFromErrno(error);
     }
     if (!S_ISREG(info.st_mode)) {
         close(fd);
@@ -57,7 +44,7 @@ Status MapFile(const std::string& path, std::shared_ptr<const FileBytes>& out) {
     void* bytes = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int error = errno;
     close(fd);
-    if (bytes == MAP_FAILED) return FromErrno(error);
+    if (bytes == MAP_FAILED) return StatusFromErrno(error);
     out = std::make_shared<MappedFile>(static_cast<const uint8_t*>(bytes), size_t(info.st_size));
     return Ok;
 }
