@@ -20,12 +20,12 @@ mode_t NewFileMode() {
 }  // namespace
 
 Status ReplaceFile(const std::string& path, const std::function<Status(std::FILE*)>& write) {
+    if (path.empty() || path.back() == '/') return InvalidParameter;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) return InvalidParameter;
-    // A hidden name, so a listing of the folder never shows the file being written.
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    // A hidden name, so a listing of the folder never shows the file being written; one of
+    // its own length, so that an output name as long as the folder allows still fits.
+    std::string temporary = folder + ".partial-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return StatusFromErrno(errno);
     std::FILE* file = fdopen(fd, "wb");

@@ -2,6 +2,7 @@
 // appear whole or not at all.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,17 @@ TEST(JpegEncode, WritesBaselineJpegWithoutMetadataWhateverTheName) {
         EXPECT_NEAR(p[2], b, 8);
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});  // no temporary file left
+}
+
+TEST(JpegEncode, NameOfTheLongestLengthAFolderTakesIsWritten) {
+    TempFolder folder;
+    cBitmap bitmap;
+    FillHalves(bitmap, imaging::PixelFormat24bppRGB);
+    const std::string name = "org_" + std::string(NAME_MAX - 8, 'a') + ".jpg";
+    ASSERT_EQ(name.size(), size_t(NAME_MAX));
+    ASSERT_EQ(bitmap.SaveToFile(folder / name, bitmap.EncoderClsid(0), nullptr), imaging::Ok);
+    EXPECT_TRUE(ReadJpeg(ReadFile(folder / name)).ok);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
 
 TEST(JpegEncode, TransparentPartsAreWrittenBlack) {
