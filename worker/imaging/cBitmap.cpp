@@ -72,12 +72,16 @@ void cBitmap::ReadDimensions() {
 
 void cBitmap::ReadPixelFormat() { status.CheckStatus(GetImagePixelFormat(image, pixelFormat)); }
 
-int32_t cBitmap::CreateFromScan0(int32_t lWidth, int32_t lHeight, int32_t lStride, int32_t ePixelFormats,
-                                 const void* lDataPtr) {
-    const int32_t result = status.CheckStatus(CreateBitmapFromScan0(lWidth, lHeight, lStride, ePixelFormats, lDataPtr, image));
+int32_t cBitmap::TakeNewImage(Status made) {
+    const int32_t result = status.CheckStatus(made);
     ReadPixelFormat();
     ReadDimensions();
     return result;
+}
+
+int32_t cBitmap::CreateFromScan0(int32_t lWidth, int32_t lHeight, int32_t lStride, int32_t ePixelFormats,
+                                 const void* lDataPtr) {
+    return TakeNewImage(CreateBitmapFromScan0(lWidth, lHeight, lStride, ePixelFormats, lDataPtr, image));
 }
 
 int32_t cBitmap::CreateFromHBitmap(uintptr_t) {
@@ -86,10 +90,7 @@ int32_t cBitmap::CreateFromHBitmap(uintptr_t) {
 }
 
 int32_t cBitmap::CreateFromGraphics(int32_t lWidth, int32_t lHeight, GraphicsHandle lGraphicHandle) {
-    const int32_t result = status.CheckStatus(CreateBitmapFromGraphics(lWidth, lHeight, lGraphicHandle, image));
-    ReadPixelFormat();
-    ReadDimensions();
-    return result;
+    return TakeNewImage(CreateBitmapFromGraphics(lWidth, lHeight, lGraphicHandle, image));
 }
 
 int32_t cBitmap::CreateFromResource(int32_t) {
@@ -98,10 +99,7 @@ int32_t cBitmap::CreateFromResource(int32_t) {
 }
 
 int32_t cBitmap::CreateThumbFromImage(int32_t lWidth, int32_t lHeight, ImageHandle lBitmapHandle) {
-    const int32_t result = status.CheckStatus(GetImageThumbnail(lBitmapHandle, lWidth, lHeight, image));
-    ReadPixelFormat();
-    ReadDimensions();
-    return result;
+    return TakeNewImage(GetImageThumbnail(lBitmapHandle, lWidth, lHeight, image));
 }
 
 void cBitmap::Dispose() {
@@ -110,10 +108,7 @@ void cBitmap::Dispose() {
 }
 
 int32_t cBitmap::LoadFromFile(const std::string& sFileName) {
-    const int32_t result = status.CheckStatus(LoadImageFromFile(sFileName, image));
-    ReadPixelFormat();
-    ReadDimensions();
-    return result;
+    return TakeNewImage(LoadImageFromFile(sFileName, image));
 }
 
 uintptr_t cBitmap::Picture() {

@@ -68,6 +68,9 @@ public:
 
 private:
     void LoadEncoderList();
+    // Records the status of making or loading the held image, then reads its pixel format
+    // and size (0 after a failure); gives that status.
+    int32_t TakeNewImage(imaging::Status made);
     void ReadDimensions();
     void ReadPixelFormat();
 
