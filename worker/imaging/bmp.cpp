@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <new>
 
 #include "worker/imaging/codec.h"
 
@@ -155,21 +154,17 @@ public:
     bool HasAlpha() const override { return header.HasAlphaMask(); }
 
     Status Decode(int, int, Raster& out) override {
-        try {
-            out = Raster{width, height, HasAlpha() ? 4 : 3, {}};
-            // Pixels the file does not cover stay black and opaque.
-            out.pixels.assign(size_t(width) * height * out.channels, 0);
-            if (out.channels == 4) {
-                for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
-            }
-        } catch (const std::bad_alloc&) {
-            out = Raster{};
-            return OutOfMemory;
+        Raster raster;
+        if (Status s = NewRaster(width, height, HasAlpha() ? 4 : 3, raster); s != Ok) return s;
+        // Pixels the file does not cover stay black and opaque.
+        if (raster.channels == 4) {
+            for (size_t i = 3; i < raster.pixels.size(); i += 4) raster.pixels[i] = 255;
         }
         if (header.compression == kRle8 || header.compression == kRle4)
-            DecodeRle(out);
+            DecodeRle(raster);
         else
-            DecodeRows(out);
+            DecodeRows(raster);
+        out = std::move(raster);
         return Ok;
     }
 

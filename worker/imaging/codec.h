@@ -46,7 +46,7 @@ public:
     virtual bool HasAlpha() const = 0;
     // Decodes the whole picture in its stored orientation, at the smallest scale the codec
     // offers whose size still covers minWidth by minHeight (codecs without scaling decode
-    // at full size). The result is in sRGB.
+    // at full size). The result is in sRGB; `out` is set only when the decode succeeds.
     virtual Status Decode(int minWidth, int minHeight, Raster& out) = 0;
 
 protected:
@@ -71,5 +71,8 @@ void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster);
 // OutOfMemory when width by height pixels exceed kMaxDecodedPixels (or either is not
 // positive: InvalidParameter), Ok otherwise.
 Status CheckDecodedSize(int64_t width, int64_t height);
+
+// A raster of that size with every byte zero, or OutOfMemory when its pixels cannot be had.
+Status NewRaster(int width, int height, int channels, Raster& out);
 
 }  // namespace imaging

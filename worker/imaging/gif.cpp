@@ -119,23 +119,19 @@ public:
     Status Decode(int, int, Raster& out) override {
         GifReader reader(*file);
         if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
+        Raster raster;
+        if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
         std::vector<GifPixelType> line;
         try {
-            out = Raster{width, height, alpha ? 4 : 3, {}};
-            out.pixels.assign(size_t(width) * height * out.channels, 0);
             line.resize(reader.frame.width);
         } catch (const std::bad_alloc&) {
-            out = Raster{};
             return OutOfMemory;
         }
         const Frame& frame = reader.frame;
         const ColorMapObject* colours = reader.Colours();
         const int colourCount = colours ? colours->ColorCount : 0;
         for (int i = 0; i < frame.height; ++i) {
-            if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
-                out = Raster{};
-                return GenericError;
-            }
+            if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) return GenericError;
             const int y = reader.Top() + FrameRow(i, frame.height, frame.interlaced);
             if (y >= height) {
                 if (!frame.interlaced) break;
@@ -143,8 +139,8 @@ public:
             }
             const int visible = std::min(frame.width, width - reader.Left());
             if (visible <= 0) continue;
-            uint8_t* row = out.pixels.data() + (size_t(y) * width + reader.Left()) * out.channels;
-            for (int x = 0; x < visible; ++x, row += out.channels) {
+            uint8_t* row = raster.pixels.data() + (size_t(y) * width + reader.Left()) * raster.channels;
+            for (int x = 0; x < visible; ++x, row += raster.channels) {
                 const int index = line[x];
                 if (index == frame.transparent) continue;
                 if (index < colourCount) {
@@ -153,9 +149,10 @@ public:
                     row[1] = c.Green;
                     row[2] = c.Blue;
                 }
-                if (out.channels == 4) row[3] = 255;
+                if (raster.channels == 4) row[3] = 255;
             }
         }
+        out = std::move(raster);
         return Ok;
     }
 

@@ -119,20 +119,17 @@ public:
         if (Status size = CheckDecodedSize(cinfo.output_width, cinfo.output_height); size != Ok) return size;
 
         Raster raster;
-        raster.width = int(cinfo.output_width);
-        raster.height = int(cinfo.output_height);
-        raster.channels = 3;
+        if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok) return s;
         const size_t stride = size_t(raster.width) * 3;
         std::vector<uint8_t> cmykRow;
         std::unique_ptr<CmykToRgb> toRgb;
-        try {
-            raster.pixels.resize(stride * raster.height);
-            if (cmyk) {
+        if (cmyk) {
+            try {
                 cmykRow.resize(size_t(raster.width) * 4);
                 toRgb = std::make_unique<CmykToRgb>(profile.get(), profileSize, cinfo.saw_Adobe_marker);
+            } catch (const std::bad_alloc&) {
+                return OutOfMemory;
             }
-        } catch (const std::bad_alloc&) {
-            return OutOfMemory;
         }
         const bool decoded = JpegGuarded(jpeg.errors, [&] {
             jpeg_start_decompress(&cinfo);

@@ -3,7 +3,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "worker/imaging/Exif.h"
@@ -107,23 +106,16 @@ public:
         PngReader reader(*file);
         if (!reader.Ready()) return OutOfMemory;
         if (Status s = reader.ReadInfo(); s != Ok) return s;
-        try {
-            out = Raster{width, height, alpha ? 4 : 3, {}};
-            out.pixels.resize(size_t(width) * height * out.channels);
-        } catch (const std::bad_alloc&) {
-            out = Raster{};
-            return OutOfMemory;
-        }
-        if (Status s = ReadRows(reader, out); s != Ok) {
-            out = Raster{};
-            return s;
-        }
+        Raster raster;
+        if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
+        if (Status s = ReadRows(reader, raster); s != Ok) return s;
         png_charp name = nullptr;
         int compression = 0;
         png_bytep profile = nullptr;
         png_uint_32 profileSize = 0;
         if (png_get_iCCP(reader.png, reader.info, &name, &compression, &profile, &profileSize))
-            ConvertToSrgb(profile, profileSize, out);
+            ConvertToSrgb(profile, profileSize, raster);
+        out = std::move(raster);
         return Ok;
     }
 

@@ -99,19 +99,12 @@ public:
     int Orientation() const override { return orientation; }
 
     Status Decode(int, int, Raster& out) override {
-        try {
-            out = Raster{width, height, alpha ? 4 : 3, {}};
-            out.pixels.assign(size_t(width) * height * out.channels, 0);
-        } catch (const std::bad_alloc&) {
-            out = Raster{};
-            return OutOfMemory;
-        }
-        const Status s = animated ? DecodeFirstFrame(out) : DecodeStill(file->data, file->size, out);
-        if (s != Ok) {
-            out = Raster{};
-            return s;
-        }
-        if (Chunk icc; FindChunk(*file, "ICCP", icc)) ConvertToSrgb(icc.data, icc.size, out);
+        Raster raster;
+        if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
+        const Status s = animated ? DecodeFirstFrame(raster) : DecodeStill(file->data, file->size, raster);
+        if (s != Ok) return s;
+        if (Chunk icc; FindChunk(*file, "ICCP", icc)) ConvertToSrgb(icc.data, icc.size, raster);
+        out = std::move(raster);
         return Ok;
     }
 
@@ -131,12 +124,11 @@ private:
         Raster pixels;
         try {
             if (Status s = ReadFirstFrame(*file, frame); s != Ok) return s;
-            if (Status s = CheckDecodedSize(frame.width, frame.height); s != Ok) return s;
-            pixels = Raster{frame.width, frame.height, 4, {}};
-            pixels.pixels.resize(size_t(frame.width) * frame.height * 4);
         } catch (const std::bad_alloc&) {
             return OutOfMemory;
         }
+        if (Status s = CheckDecodedSize(frame.width, frame.height); s != Ok) return s;
+        if (Status s = NewRaster(frame.width, frame.height, 4, pixels); s != Ok) return s;
         if (Status s = DecodeStill(frame.still.data(), frame.still.size(), pixels); s != Ok) return s;
         const int visibleWidth = std::min(frame.width, out.width - frame.left);
         const int visibleHeight = std::min(frame.height, out.height - frame.top);

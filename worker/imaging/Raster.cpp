@@ -1,5 +1,7 @@
 #include "worker/imaging/codec.h"
 
+#include <new>
+
 namespace imaging {
 
 Status CheckDecodedSize(int64_t width, int64_t height) {
@@ -7,6 +9,15 @@ Status CheckDecodedSize(int64_t width, int64_t height) {
     // Either side alone may exceed the limit; the product of two such cannot overflow here.
     if (width > int64_t(kMaxDecodedPixels) || height > int64_t(kMaxDecodedPixels)) return OutOfMemory;
     return uint64_t(width) * uint64_t(height) > kMaxDecodedPixels ? OutOfMemory : Ok;
+}
+
+Status NewRaster(int width, int height, int channels, Raster& out) {
+    try {
+        out = Raster{width, height, channels, std::vector<uint8_t>(size_t(width) * size_t(height) * size_t(channels))};
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    return Ok;
 }
 
 }  // namespace imaging
