@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/codec.h"
 
 namespace imaging {
@@ -13,11 +14,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
-
-uint32_t ReadLe16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t ReadLe32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/codec.h"
 
@@ -65,10 +66,6 @@ public:
 private:
     MemoryReader reader;
 };
-
-uint32_t ReadBe32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
 
 // The bytes of all IDAT chunks, counted by walking the chunk list.
 uint64_t ImageDataBytes(const FileBytes& file) {

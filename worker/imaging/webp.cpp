@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/codec.h"
 
@@ -17,9 +18,6 @@ namespace {
 constexpr size_t kRiffHeaderSize = 12;
 constexpr size_t kChunkHeaderSize = 8;
 constexpr size_t kFrameHeaderSize = 16;
-
-uint32_t ReadLe24(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16; }
-uint32_t ReadLe32(const uint8_t* p) { return ReadLe24(p) | uint32_t{p[3]} << 24; }
 
 void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
