@@ -33,15 +33,24 @@
   var empty = document.getElementById('empty');
   if (empty) empty.hidden = links.length > 0;
 
+  // How much a picture of this size is enlarged to cover the tile it is drawn in.
+  function enlargement(width, height, box) {
+    return Math.max(box.width / width, box.height / height) * (window.devicePixelRatio || 1);
+  }
+
   // A thumbnail drawn much larger than it is (a wide tile, a sharp screen) is swapped for
-  // the display copy, which is also in its true proportions.
+  // the display copy, but only when the copy covers the tile with less enlargement: the
+  // copy of a very tall, very wide or small picture can be narrower or lower than its thumbnail.
   function sharpen(img, i) {
     if (img.dataset.sharp || !img.naturalWidth) return;
-    var needed = img.getBoundingClientRect().width * (window.devicePixelRatio || 1);
-    if (needed <= img.naturalWidth * SHARPEN_ABOVE) return;
+    var box = img.getBoundingClientRect();
+    var own = enlargement(img.naturalWidth, img.naturalHeight, box);
+    if (own <= SHARPEN_ABOVE) return;
     img.dataset.sharp = 'yes';
     var better = new Image();
-    better.onload = function () { img.src = better.src; };
+    better.onload = function () {
+      if (enlargement(better.naturalWidth, better.naturalHeight, box) < own) img.src = better.src;
+    };
     better.src = P.url(i);
   }
 

@@ -70,6 +70,7 @@ describe('an album of 500 pictures', () => {
       assert.equal(await thumbs.textContent('#count'), '500 pictures');
       const widths = await h.thumbnailWidths(thumbs);
       assert.equal(widths.filter((w) => w > 0).length, 500);
+      await h.expectSharpTiles(thumbs, album.names);
       await thumbs.click('#pic499');
       await h.expectPicture(picture, album, 499);
       await page.goto(entry(album, '#250'));

@@ -41,6 +41,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
       assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
       const alts = await thumbs.$$eval('#thumbs a.thumb img', (imgs) => imgs.map((img) => img.alt));
       assert.deepEqual(alts, album.names.map(h.label));
+      await h.expectSharpTiles(thumbs, album.names);
 
       // The names with '#', '%', '&', '?' and quotes are the ones most likely to break.
       for (const i of [2, 1, 3, 6]) {

@@ -145,6 +145,40 @@ function thumbnailWidths(frame) {
   });
 }
 
+// How much each thumbnail tile enlarges the picture it draws, and how much the album's thumbnail
+// and display copy of that picture would need.
+function tileEnlargements(frame, names) {
+  return frame.evaluate((list) => {
+    const size = (file) => new Promise((done) => {
+      const image = new Image();
+      image.onload = () => done([image.naturalWidth, image.naturalHeight]);
+      image.onerror = () => done([0, 0]);
+      image.src = encodeURIComponent(file);
+    });
+    const imgs = [...document.querySelectorAll('#thumbs a.thumb img')];
+    return Promise.all(imgs.map(async (img, i) => {
+      const box = img.getBoundingClientRect();
+      const cover = ([w, h]) => Math.max(box.width / w, box.height / h) * devicePixelRatio;
+      return { name: list[i], drawn: cover([img.naturalWidth, img.naturalHeight]),
+        thumb: cover(await size('thumb_' + list[i])), copy: cover(await size('org_' + list[i])) };
+    }));
+  }, names);
+}
+
+// Waits until no tile draws its picture blurrier than its thumbnail would, and every tile whose
+// thumbnail would be enlarged twice or more draws the sharper of thumbnail and display copy.
+async function expectSharpTiles(frame, names) {
+  const blurred = (t) => t.drawn > 0.01 + (t.thumb < 2 ? t.thumb : Math.min(t.thumb, t.copy));
+  let tiles = [];
+  for (let waited = 0; waited <= 5000; waited += 100) {
+    tiles = await tileEnlargements(frame, names);
+    if (tiles.length === names.length && !tiles.some(blurred)) return;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  const worst = tiles.filter(blurred);
+  throw new Error(`${worst.length} tiles drawn blurrier than they need be, such as ${JSON.stringify(worst.slice(0, 3))}`);
+}
+
 // Waits until every image that has started loading has finished, so a screenshot is whole.
 function settle(frame) {
   return frame.evaluate(() => Promise.all([...document.images]
@@ -164,5 +198,5 @@ async function until(condition) {
 
 module.exports = {
   madeAlbums, serve, launch, isWeb, fileUrl, open, frames, parts,
-  label, expectPicture, thumbnailWidths, settle, until,
+  label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
 };

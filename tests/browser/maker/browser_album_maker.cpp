@@ -23,7 +23,8 @@ struct SourcePicture {
     int width, height;
 };
 
-// Blanks, quotes, '#', '%', '&', '?', '+' and letters beyond ASCII; a GIF, a BMP, a portrait.
+// Blanks, quotes, '#', '%', '&', '?', '+' and letters beyond ASCII; a GIF, a BMP, a portrait,
+// and a very tall and a very wide one, whose display copies are narrower or lower than a thumbnail.
 const std::vector<SourcePicture> kStandard = {
     {"Evening glow.jpg", PictureFormat::Jpeg, 800, 600},
     {"it's a \"kite\".jpg", PictureFormat::Jpeg, 640, 480},
@@ -33,6 +34,8 @@ const std::vector<SourcePicture> kStandard = {
     {"Cold ripple (tall).jpg", PictureFormat::Jpeg, 450, 600},
     {"Path? a+b;c.jpg", PictureFormat::Jpeg, 800, 533},
     {"Pastel hills.jpg", PictureFormat::Jpeg, 800, 600},
+    {"Lighthouse (very tall).jpg", PictureFormat::Jpeg, 200, 1800},
+    {"Shore panorama (very wide).jpg", PictureFormat::Jpeg, 2400, 300},
 };
 constexpr int kMany = 500;
 
