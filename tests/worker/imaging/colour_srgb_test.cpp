@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_icc.h"
-#include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/codec.h"
 
 namespace {
@@ -47,8 +46,8 @@ std::vector<Case> Cases() {
     return {
         {"SrgbLeavesRgb", srgb, 3, Sample(3).pixels, 1},
         {"SrgbLeavesRgba", srgb, 4, Sample(4).pixels, 1},
-        {"LinearRgbOnRgb", jpeg_fixture::LinearRgbProfile(), 3, lighterRgb, 2},
-        {"LinearRgbOnRgbaKeepsAlpha", jpeg_fixture::LinearRgbProfile(), 4, lighterRgba, 2},
+        {"LinearRgbOnRgb", fixture::LinearRgbProfile(), 3, lighterRgb, 2},
+        {"LinearRgbOnRgbaKeepsAlpha", fixture::LinearRgbProfile(), 4, lighterRgba, 2},
         {"LinearGreyOnRgbaKeepsAlpha", fixture::LinearGreyProfile(), 4, greyRgba, 2},
         {"LabProfileIsNotUsed", fixture::LabProfile(), 3, Sample(3).pixels, 0},
         {"HalfAProfileIsNotUsed", half, 4, Sample(4).pixels, 0},
@@ -72,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ColourProfile, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ColourProfile, RasterWhoseBufferDoesNotMatchItsSizeIsLeftAlone) {
-    const auto profile = jpeg_fixture::LinearRgbProfile();
+    const auto profile = fixture::LinearRgbProfile();
     imaging::Raster raster = Sample(3);
     raster.height = 2;
     const auto before = raster.pixels;

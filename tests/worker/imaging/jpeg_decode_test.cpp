@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/worker/imaging/support/fixture_icc.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/Image.h"
@@ -37,17 +38,7 @@ std::unique_ptr<imaging::Decoder> Open(std::vector<uint8_t> bytes, Status expect
 }
 
 // Opens the bytes and decodes them at full size.
-fixture::Decoded Full(std::vector<uint8_t> bytes) {
-    fixture::Decoded d;
-    std::unique_ptr<imaging::Decoder> decoder;
-    d.open = imaging::OpenJpeg(fixture::Bytes(std::move(bytes)), decoder);
-    if (d.open != imaging::Ok) return d;
-    d.width = decoder->Width();
-    d.height = decoder->Height();
-    d.hasAlpha = decoder->HasAlpha();
-    d.decode = decoder->Decode(d.width, d.height, d.raster);
-    return d;
-}
+fixture::Decoded Full(std::vector<uint8_t> bytes) { return fixture::Decode(imaging::OpenJpeg, std::move(bytes)); }
 
 // The peak resident memory of a child process that runs `work`, in kilobytes.
 long ChildPeakKilobytes(const std::function<void()>& work) {
@@ -137,7 +128,7 @@ TEST(JpegDecode, EmbeddedProfilesAreConvertedToSrgb) {
     JpegSpec grey;
     grey.pixel = [](int, int) { return Sample{128, 128, 128, 0}; };
     const fixture::Decoded plain = Full(MakeJpeg(grey));
-    grey.icc = LinearRgbProfile();
+    grey.icc = fixture::LinearRgbProfile();
     const fixture::Decoded linear = Full(MakeJpeg(grey));
     ASSERT_EQ(linear.decode, imaging::Ok);
     EXPECT_TRUE(Near(fixture::PixelAt(plain.raster, 5, 5), {128, 128, 128, 0}, 2));
@@ -145,7 +136,7 @@ TEST(JpegDecode, EmbeddedProfilesAreConvertedToSrgb) {
 
     JpegSpec cmyk;
     cmyk.colour = Colour::Cmyk;
-    cmyk.icc = SwappedCmykProfile();
+    cmyk.icc = fixture::SwappedCmykProfile();
     const fixture::Decoded swapped = Full(MakeJpeg(cmyk));
     ASSERT_EQ(swapped.decode, imaging::Ok);
     for (auto [x, y] : Centres(cmyk.width, cmyk.height)) {

@@ -7,7 +7,6 @@
 
 #include "tests/worker/imaging/support/fixture_exif.h"
 #include "tests/worker/imaging/support/fixture_icc.h"
-#include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "tests/worker/imaging/support/fixture_png.h"
 
 namespace {
@@ -91,7 +90,7 @@ TEST(PngColour, EmbeddedProfileIsConvertedAndGammaLeftAlone) {
     const auto gamma = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.gamma = 1.0}));
     EXPECT_EQ(gamma.raster.pixels, plain.raster.pixels);
 
-    const auto profile = jpeg_fixture::LinearRgbProfile();
+    const auto profile = fixture::LinearRgbProfile();
     const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.icc = profile}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_exif.h"
+#include "tests/worker/imaging/support/fixture_icc.h"
 #include "tests/worker/imaging/support/fixture_webp.h"
-#include "tests/worker/imaging/support/jpeg_fixtures.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WebpKind, testing::ValuesIn(Cases()),
 TEST(WebpColour, EmbeddedProfileIsConverted) {
     const Picture picture = fixture::GreyPicture(16);
     const auto simple = fixture::MakeWebp(picture, true, false);
-    const auto profile = jpeg_fixture::LinearRgbProfile();
+    const auto profile = fixture::LinearRgbProfile();
     const auto plain = fixture::Decode(imaging::OpenWebp, simple);
     const auto converted = fixture::Decode(imaging::OpenWebp, fixture::WithMetadata(simple, picture.width, picture.height, profile, {}));
     ASSERT_EQ(converted.decode, imaging::Ok);

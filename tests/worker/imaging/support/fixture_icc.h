@@ -6,9 +6,14 @@
 namespace fixture {
 
 std::vector<uint8_t> SrgbProfile();
-// A grey with a linear tone curve: mid greys come out much lighter in sRGB (the RGB one
-// is jpeg_fixture::LinearRgbProfile).
+// An RGB profile with sRGB's primaries but linear tone curves: 50 % grey in it is about
+// 188 in sRGB, so a conversion that is skipped shows.
+std::vector<uint8_t> LinearRgbProfile();
+// A grey with a linear tone curve: mid greys come out much lighter in sRGB.
 std::vector<uint8_t> LinearGreyProfile();
+// A CMYK profile whose inks map to swapped colours (cyan ink gives red), so that using it
+// and using the plain formula give plainly different results.
+std::vector<uint8_t> SwappedCmykProfile();
 // A profile of another colour space (Lab), which RGB pixels cannot be in.
 std::vector<uint8_t> LabProfile();
 

@@ -71,7 +71,7 @@ Decoded Decode(imaging::DecoderOpener opener, std::vector<uint8_t> bytes) {
     d.width = decoder->Width();
     d.height = decoder->Height();
     d.hasAlpha = decoder->HasAlpha();
-    d.decode = decoder->Decode(0, 0, d.raster);
+    d.decode = decoder->Decode(d.width, d.height, d.raster);
     return d;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // JPEG files made and read back with libjpeg itself, apart from the library under test,
-// plus the folders and profiles the imaging tests need.
+// plus the folders the imaging tests need.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -65,12 +65,5 @@ public:
 private:
     std::filesystem::path folder;
 };
-
-// An RGB profile with sRGB's primaries but linear tone curves: 50 % grey in it is about
-// 188 in sRGB, so a conversion that is skipped shows.
-std::vector<uint8_t> LinearRgbProfile();
-// A CMYK profile whose inks map to swapped colours (cyan ink gives red), so that using it
-// and using the plain formula give plainly different results.
-std::vector<uint8_t> SwappedCmykProfile();
 
 }  // namespace jpeg_fixture
