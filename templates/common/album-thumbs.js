@@ -63,6 +63,8 @@
     var name = document.createElement('span');
     name.className = 'name';
     name.textContent = label;
+    // The picture's text alternative already names the link.
+    name.setAttribute('aria-hidden', 'true');
     link.appendChild(name);
     if (img.complete) sharpen(img, i);
     img.addEventListener('load', function () { sharpen(img, i); });

@@ -41,6 +41,10 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
       assert.ok(widths.every((w) => w > 0), `thumbnail widths ${widths}`);
       const alts = await thumbs.$$eval('#thumbs a.thumb img', (imgs) => imgs.map((img) => img.alt));
       assert.deepEqual(alts, album.names.map(h.label));
+      // Read out, each thumbnail says its name once.
+      for (const name of album.names.map(h.label)) {
+        assert.equal(await thumbs.getByRole('link', { name, exact: true }).count(), 1, name);
+      }
       await h.expectSharpTiles(thumbs, album.names);
 
       // The names with '#', '%', '&', '?' and quotes are the ones most likely to break.
