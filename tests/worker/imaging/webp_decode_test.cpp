@@ -72,16 +72,12 @@ TEST(WebpColour, EmbeddedProfileIsConverted) {
 TEST(WebpExif, OrientationComesFromTheExifChunk) {
     const Picture picture = fixture::ColourPicture(8);
     const auto simple = fixture::MakeWebp(picture, true, false);
-    const auto prefixed = [](std::vector<uint8_t> tiff) {
-        tiff.insert(tiff.begin(), {'E', 'x', 'i', 'f', 0, 0});
-        return tiff;
-    };
     struct Case {
         std::vector<uint8_t> exif;
         int orientation;
     };
     for (const Case& c : {Case{fixture::TiffWithOrientation(5, false), 5}, Case{fixture::TiffWithOrientation(3, true), 3},
-                          Case{prefixed(fixture::TiffWithOrientation(8, true)), 8},
+                          Case{fixture::ExifWithOrientation(8, true), 8},
                           Case{fixture::TiffWithOrientation(0, false), 1}, Case{{1, 2, 3}, 1}}) {
         std::unique_ptr<imaging::Decoder> decoder;
         ASSERT_EQ(imaging::OpenWebp(fixture::Bytes(fixture::WithMetadata(simple, 35, 39, {}, c.exif)), decoder),

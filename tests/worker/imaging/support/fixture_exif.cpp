@@ -23,4 +23,11 @@ std::vector<uint8_t> TiffWithOrientation(int orientation, bool bigEndian) {
     return tiff;
 }
 
+std::vector<uint8_t> ExifWithOrientation(int orientation, bool bigEndian) {
+    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+    const std::vector<uint8_t> tiff = TiffWithOrientation(orientation, bigEndian);
+    block.insert(block.end(), tiff.begin(), tiff.end());
+    return block;
+}
+
 }  // namespace fixture

@@ -1,5 +1,5 @@
 #pragma once
-// EXIF as PNG and WebP carry it: a bare TIFF block.
+// EXIF blocks: bare TIFF, as PNG and WebP carry it, or behind the "Exif" prefix of JPEG.
 #include <cstdint>
 #include <vector>
 
@@ -7,5 +7,7 @@ namespace fixture {
 
 // A TIFF block whose first IFD holds just the orientation tag, in either byte order.
 std::vector<uint8_t> TiffWithOrientation(int orientation, bool bigEndian);
+// The same behind "Exif\0\0".
+std::vector<uint8_t> ExifWithOrientation(int orientation, bool bigEndian);
 
 }  // namespace fixture

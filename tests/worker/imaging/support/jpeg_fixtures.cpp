@@ -9,6 +9,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/worker/imaging/support/fixture_exif.h"
+
 namespace jpeg_fixture {
 namespace {
 
@@ -22,12 +24,6 @@ struct Errors {
 // Any warning makes the read fail: the files checked here must be flawless.
 void OnMessage(j_common_ptr cinfo, int level) {
     if (level < 0) Jump(cinfo);
-}
-
-std::vector<uint8_t> ExifBlock(int orientation) {
-    // "Exif\0\0", a little-endian TIFF header and one IFD with the orientation alone.
-    return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
-            uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ std::vector<uint8_t> MakeJpeg(const JpegSpec& spec) {
     if (spec.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     if (spec.orientation) {
-        const auto exif = ExifBlock(spec.orientation);
+        const auto exif = fixture::ExifWithOrientation(spec.orientation, false);
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
     }
     if (!spec.icc.empty()) jpeg_write_icc_profile(&cinfo, spec.icc.data(), unsigned(spec.icc.size()));
