@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/worker/imaging/support/fixture_icc.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "tests/worker/imaging/support/peak_memory.h"
 #include "worker/imaging/Image.h"
 #include "worker/imaging/codec.h"
 
 using namespace jpeg_fixture;
 using imaging::Status;
+using imaging_test::ChildPeakKilobytes;
 
 namespace {
 
@@ -39,19 +39,6 @@ std::unique_ptr<imaging::Decoder> Open(std::vector<uint8_t> bytes, Status expect
 
 // Opens the bytes and decodes them at full size.
 fixture::Decoded Full(std::vector<uint8_t> bytes) { return fixture::Decode(imaging::OpenJpeg, std::move(bytes)); }
-
-// The peak resident memory of a child process that runs `work`, in kilobytes.
-long ChildPeakKilobytes(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
 
 // The bytes with `extra` zero bytes of entropy-coded data before the end-of-image marker.
 std::vector<uint8_t> Padded(std::vector<uint8_t> bytes, size_t extra) {

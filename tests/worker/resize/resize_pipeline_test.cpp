@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "tests/worker/imaging/support/peak_memory.h"
 #include "worker/resize/modResize.h"
 
 using namespace jpeg_fixture;
@@ -153,17 +151,10 @@ TEST(Pipeline, TwentyFourMegapixelPhotoConvertsInLittleMemory) {
 
     for (auto [job, w, h, ew, eh] : {std::tuple{Job::Exact, 100, 100, 100, 100}, {Job::Fit, 500, 330, 495, 330}}) {
         const std::string out = folder / "out.jpg";
-        const pid_t child = fork();
-        if (child == 0) {
-            RunJob(photo, out, job, 80, w, h);
-            _exit(0);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        const long peak = imaging_test::ChildPeakKilobytes([&] { RunJob(photo, out, job, 80, w, h); });
         EXPECT_TRUE(IsJpegOfSize(out, ew, eh));
-        // The child starts with the test's own pages; the job adds the mapped file and a
-        // DCT-scaled decode on top, far below a full-size decode (72 MB).
-        EXPECT_LT(usage.ru_maxrss, 40 * 1024) << w << " x " << h;
+        // The job adds the mapped file and a DCT-scaled decode to the test's own pages, far
+        // below a full-size decode (72 MB).
+        EXPECT_LT(peak, 40 * 1024) << w << " x " << h;
     }
 }
