@@ -47,13 +47,16 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
       }
       await h.expectSharpTiles(thumbs, album.names);
 
-      // The names with '#', '%', '&', '?' and quotes are the ones most likely to break.
-      for (const i of [2, 1, 3, 6]) {
+      // The names with '#', '%', '&', '?', quotes and letters beyond ASCII are the ones most
+      // likely to break.
+      const awkward = album.names.map((name, i) => i).filter((i) => /[#%&?'"]|[^ -~]/.test(album.names[i]));
+      assert.equal(awkward.length, 5);
+      for (const i of awkward) {
         if (!isWeb(album)) await page.goto(fileUrl(album, 'index.htm'));
         await thumbs.click(`#pic${i}`);
         await h.expectPicture(picture, album, i);
       }
-      if (!isWeb(album)) assert.match(page.url(), /photo\.htm#6$/);
+      if (!isWeb(album)) assert.ok(page.url().endsWith(`photo.htm#${awkward.at(-1)}`), page.url());
       assert.deepEqual(errors, []);
       await context.close();
     });
