@@ -54,12 +54,15 @@
     }
   }
 
+  // Room is kept round the picture for a set's mount, and on a wide screen for the step
+  // buttons beside it.
   function fit() {
     if (!natural) return;
     var box = stage.getBoundingClientRect();
-    var side = box.width > 720 ? 84 : 6;
+    var edge = 6 + (parseFloat(getComputedStyle(picture).getPropertyValue('--photo-mount')) || 0);
+    var side = box.width > 720 ? Math.max(84, edge) : edge;
     var scale = Math.min((box.width - 2 * side) / natural.width,
-      (box.height - 12) / natural.height, MAX_ENLARGEMENT);
+      (box.height - 2 * edge) / natural.height, MAX_ENLARGEMENT);
     if (!(scale > 0)) return;
     picture.style.width = Math.round(natural.width * scale) + 'px';
     picture.style.height = Math.round(natural.height * scale) + 'px';

@@ -16,7 +16,8 @@ albumStyle(`
   --control-edge: #d8d3c8;
   --control-text: #23262b;
   --photo-radius: 2px;
-  --photo-shadow: 0 0 0 8px #ffffff, 0 10px 34px rgba(60, 50, 30, 0.22);
+  --photo-mount: 8px;
+  --photo-shadow: 0 0 0 var(--photo-mount) #ffffff, 0 10px 34px rgba(60, 50, 30, 0.22);
   --title-font: Georgia, "Iowan Old Style", "Palatino Linotype", "Liberation Serif", "Times New Roman", serif;
 }
 .thumb {

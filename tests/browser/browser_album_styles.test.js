@@ -31,6 +31,18 @@ const open = (url, options) => h.open(browser, url, options);
 const parts = h.parts;
 const frames = h.frames;
 
+// How far the shown picture, with the mount round it, reaches beyond the stage it sits on.
+function beyondStage(frame) {
+  return frame.$eval('#picture', (img) => {
+    // A mount is the spread of the first shadow: "rgb(255, 255, 255) 0px 0px 0px 8px, …".
+    const spread = /^rgba?\([^)]*\) (?:-?[\d.]+px ){3}(-?[\d.]+)px/.exec(getComputedStyle(img).boxShadow);
+    const mount = spread ? Number(spread[1]) : 0;
+    const p = img.getBoundingClientRect();
+    const s = document.getElementById('stage').getBoundingClientRect();
+    return Math.max(s.left - p.left, p.right - s.right, s.top - p.top, p.bottom - s.bottom) + mount;
+  });
+}
+
 for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
   describe(`${album.template}, ${album.style}`, () => {
     test('each thumbnail loads with its name, and a click shows its picture', async () => {
@@ -143,6 +155,10 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
           const both = await parts(page, album);
           await h.settle(both.thumbs);
           if (both.picture !== both.thumbs) await h.settle(both.picture);
+          if (what !== 'thumbs') {
+            const beyond = await beyondStage(both.picture);
+            assert.ok(beyond <= 0.5, `the picture and its mount reach ${beyond}px beyond the stage`);
+          }
           const name = `album-${album.template}-${album.folder.split('-')[1]}-${what}-${size}.png`;
           await page.screenshot({ path: path.join(screens, name) });
           assert.deepEqual(errors, []);
