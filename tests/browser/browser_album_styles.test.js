@@ -112,6 +112,17 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
       await page.reload();
       ({ picture } = await parts(page, album));
       await h.expectPicture(picture, album, 5);
+      // Another number typed into the address.
+      await page.evaluate(() => { location.hash = '#7'; });
+      await h.expectPicture(picture, album, 7);
+      // Links whose number is past the end, or that name no picture.
+      for (const [hash, shown] of [['#99999', album.names.length - 1], ['#a%20picture', 0]]) {
+        await page.goto(fileUrl(album, entry + hash));
+        await page.reload();
+        ({ picture } = await parts(page, album));
+        await h.expectPicture(picture, album, shown);
+        await page.waitForURL((url) => url.hash === `#${shown}`);
+      }
       assert.deepEqual(errors, []);
       await context.close();
     });
