@@ -7,18 +7,13 @@
   var picture = document.getElementById('picture-frame');
   var shown = -1;
 
-  function fromHash(hash) {
-    var match = /^#(\d{1,9})$/.exec(hash);
-    return match ? Number(match[1]) : -1;
-  }
-
   function tell(frame, message) {
     if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
   }
 
+  // The picture page reads which picture to show from its own address, as photo.htm#3.
   function showFromAddress() {
-    var wanted = fromHash(location.hash);
-    picture.src = 'photo.htm' + (wanted >= 0 ? '#' + wanted : '');
+    picture.src = 'photo.htm' + location.hash;
   }
   showFromAddress();
   // A number typed into the address, or a link to another picture of the album.
