@@ -5,22 +5,14 @@
 
   var list = Array.isArray(window.varPictures) ? window.varPictures.map(String) : [];
 
-  // File names may hold blanks, '#', '%', '&', quotes and any letter: each path segment is
-  // encoded on its own so that a name never changes the address around it.
-  function address(name) {
-    return name.split('/').map(encodeURIComponent).join('/');
-  }
-
-  function fileName(i) {
-    return list[i].replace(/^org_/, '');
-  }
-
   window.AlbumPictures = {
     count: list.length,
-    url: function (i) { return address(list[i]); },
+    // File names may hold blanks, '#', '%', '&', quotes and any letter: encoded whole, a name
+    // never changes the address around it.
+    url: function (i) { return encodeURIComponent(list[i]); },
     // What a person calls the picture: its file name without the ending.
     label: function (i) {
-      var name = fileName(i).split('/').pop();
+      var name = list[i].replace(/^org_/, '');
       return name.replace(/\.[^.]+$/, '') || name;
     },
     // The picture number in an address such as photo.htm#3; -1 when there is none.
