@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -142,9 +143,13 @@ void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0
 
 void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return;
-    // The part of the scaled picture that lands inside the target.
-    const int col0 = std::max(0, -x), col1 = std::min(width, target.width - x);
-    const int row0 = std::max(0, -y), row1 = std::min(height, target.height - y);
+    // The part of the scaled picture that lands inside the target, worked out in 64 bits
+    // since a placement near the ends of int overflows in 32; it lies within width by height.
+    const int64_t left = x, top = y;
+    const int col0 = int(std::clamp<int64_t>(-left, 0, width));
+    const int col1 = int(std::clamp<int64_t>(target.width - left, 0, width));
+    const int row0 = int(std::clamp<int64_t>(-top, 0, height));
+    const int row1 = int(std::clamp<int64_t>(target.height - top, 0, height));
     if (col0 >= col1 || row0 >= row1) return;
 
     const Taps across = MakeTaps(source.width, width, col0, col1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "worker/imaging/Resample.h"
@@ -159,4 +160,14 @@ TEST(Resample, DrawingIsClippedToTheTarget) {
             const bool covered = (x < 3 && y < 3) || (x >= 8 && y >= 8);
             EXPECT_EQ(fixture::PixelAt(target, x, y).r, covered ? 255 : 0) << x << "," << y;
         }
+}
+
+TEST(Resample, PlacementsNearTheLimitsOfIntAreClippedWithoutOverflow) {
+    const Raster white = Make(5, 5, 3, [](int, int) { return std::vector<uint8_t>{255, 255, 255}; });
+    Raster target = Black(10, 10);
+    imaging::DrawScaled(white, target, INT_MIN + 5, 0, INT_MAX, 2);             // ends at column 4
+    imaging::DrawScaled(white, target, INT_MIN, INT_MIN, INT_MAX, INT_MAX);     // ends at -1, -1
+    imaging::DrawScaled(white, target, INT_MAX, INT_MAX, INT_MAX, INT_MAX);     // starts past the target
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(fixture::PixelAt(target, x, y).r, x < 4 && y < 2 ? 255 : 0) << x << "," << y;
 }
