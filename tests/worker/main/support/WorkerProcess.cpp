@@ -106,8 +106,10 @@ pid_t WaitForChild(pid_t parent) {
             long parentPid = 0;
             if (close != std::string::npos &&
                 std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parentPid) == 2 && parentPid == parent) {
+                // The entry belongs to the listing: read it before the listing is closed.
+                const pid_t child = static_cast<pid_t>(std::stol(entry->d_name));
                 closedir(processes);
-                return static_cast<pid_t>(std::stol(entry->d_name));
+                return child;
             }
         }
         if (processes)
