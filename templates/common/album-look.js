@@ -73,6 +73,8 @@ svg { width: 1.5em; height: 1.5em; flex: none; }
   border-radius: var(--radius);
   color: inherit; text-decoration: none;
   background: var(--surface);
+  /* Scrolled to, a thumbnail keeps its ring and a little of its neighbours in view. */
+  scroll-margin: 12px;
 }
 .thumb img {
   display: block; width: 100%; height: auto; aspect-ratio: var(--tile-ratio);

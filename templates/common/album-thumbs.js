@@ -90,6 +90,11 @@
     return;
   }
 
+  function inView(element) {
+    var box = element.getBoundingClientRect();
+    return box.bottom > 0 && box.top < window.innerHeight;
+  }
+
   links.forEach(function (link) {
     link.addEventListener('click', function () { markCurrent(indexOf(link)); });
   });
@@ -98,7 +103,8 @@
     if (event.source !== window.parent || !data) return;
     if (data.album === 'shown') {
       var link = markCurrent(data.index);
-      if (link) link.scrollIntoView({ block: 'nearest' });
+      // A step moves the strip no more than it must; a jump from afar lands mid-frame.
+      if (link) link.scrollIntoView({ block: inView(link) ? 'nearest' : 'center' });
     } else if (data.album === 'focus') {
       var focus = grid.querySelector('a.thumb[aria-current]') || links[0];
       if (focus) focus.focus();

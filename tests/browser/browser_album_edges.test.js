@@ -60,6 +60,24 @@ describe('an album of one picture', () => {
   }
 });
 
+// Waits until the thumbnail of picture i is marked as shown, then checks that it is in the
+// frame's view with its ring, and, after a jump from afar, near the middle.
+async function expectCurrentThumbInView(frame, i, middle) {
+  await frame.waitForFunction((id) => {
+    const current = document.querySelector('a.thumb[aria-current]');
+    return current && current.id === id;
+  }, `pic${i}`);
+  const place = await frame.$eval('a.thumb[aria-current]', (link) => {
+    const box = link.getBoundingClientRect();
+    return { top: box.top, bottom: box.bottom, height: box.height, view: innerHeight };
+  });
+  assert.ok(place.top >= 3 && place.bottom <= place.view - 3, `thumbnail ${i} at ${JSON.stringify(place)}`);
+  if (middle) {
+    assert.ok(Math.abs((place.top + place.bottom) / 2 - place.view / 2) < place.height,
+      `thumbnail ${i} is not near the middle: ${JSON.stringify(place)}`);
+  }
+}
+
 describe('an album of 500 pictures', () => {
   for (const album of albums('many')) {
     test(`${album.template}, ${album.style}: every thumbnail is there and the far end works`, async () => {
@@ -76,8 +94,13 @@ describe('an album of 500 pictures', () => {
       await page.goto(entry(album, '#250'));
       const again = await h.parts(page, album);
       await h.expectPicture(again.picture, album, 250);
+      if (h.isWeb(album)) await expectCurrentThumbInView(again.thumbs, 250, true);
+      await page.keyboard.press('ArrowRight');
+      await h.expectPicture(again.picture, album, 251);
+      if (h.isWeb(album)) await expectCurrentThumbInView(again.thumbs, 251, false);
       await page.keyboard.press('End');
       await h.expectPicture(again.picture, album, 499);
+      if (h.isWeb(album)) await expectCurrentThumbInView(again.thumbs, 499, false);
       assert.deepEqual(errors, []);
       await context.close();
     });
