@@ -15,8 +15,7 @@ after(async () => { if (browser) await browser.close(); });
 const albums = (pictures) => made.albums.filter((album) => album.pictures === pictures);
 const fileUrl = (album, page) => h.fileUrl(made.root, album, page);
 const open = (url, options) => h.open(browser, url, options);
-const entry = (album, hash = '') => fileUrl(album, (h.isWeb(album) ? 'index.htm' : 'photo.htm') + hash);
-const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const entry = (album, hash = '') => fileUrl(album, h.pictureEntry(album) + hash);
 
 const isShown = (frame, selector) => frame.$eval(selector, (e) => !e.hidden && e.getClientRects().length > 0);
 
@@ -123,7 +122,7 @@ async function swipe(page, from, to) {
 describe('a phone', () => {
   for (const album of albums('standard').filter((a) => ['Web-album', 'Single page 4 cols'].includes(a.style))) {
     test(`${album.template}, ${album.style}: a sideways swipe steps, a downward one does not`, async () => {
-      const { context, page, errors } = await open(entry(album, '#2'), phone);
+      const { context, page, errors } = await open(entry(album, '#2'), h.PHONE);
       const { picture } = await h.parts(page, album);
       await h.expectPicture(picture, album, 2);
       const stage = h.isWeb(album) ? await (await picture.frameElement()).boundingBox() : { x: 0, y: 0 };

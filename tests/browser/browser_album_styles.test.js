@@ -74,7 +74,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
     });
 
     test('keys and buttons step through every picture and stop at the ends', async () => {
-      const { context, page, errors } = await open(fileUrl(album, isWeb(album) ? 'index.htm' : 'photo.htm'));
+      const { context, page, errors } = await open(fileUrl(album, h.pictureEntry(album)));
       const { picture } = await parts(page, album);
       const last = album.names.length - 1;
       await h.expectPicture(picture, album, 0);
@@ -102,7 +102,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
     });
 
     test('the address names the picture: a reload and a shared link show it again', async () => {
-      const entry = isWeb(album) ? 'index.htm' : 'photo.htm';
+      const entry = h.pictureEntry(album);
       const { context, page, errors } = await open(fileUrl(album, `${entry}#4`));
       let { picture } = await parts(page, album);
       await h.expectPicture(picture, album, 4);
@@ -128,7 +128,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
     });
 
     test('Escape leads back to the thumbnail of the picture', async () => {
-      const { context, page, errors } = await open(fileUrl(album, isWeb(album) ? 'index.htm#3' : 'photo.htm#3'));
+      const { context, page, errors } = await open(fileUrl(album, h.pictureEntry(album) + '#3'));
       const { picture } = await parts(page, album);
       await h.expectPicture(picture, album, 3);
       await picture.click('#next');
@@ -142,7 +142,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
     });
 
     test('from a web server the pages load, and the next picture is fetched ahead', async () => {
-      const { context, page, errors } = await open(httpUrl(album, isWeb(album) ? 'index.htm#1' : 'photo.htm#1'));
+      const { context, page, errors } = await open(httpUrl(album, h.pictureEntry(album) + '#1'));
       const { thumbs, picture } = await parts(page, album);
       await h.expectPicture(picture, album, 1);
       const next = path.join(made.root, 'albums', album.folder, 'org_' + album.names[2]);
@@ -159,7 +159,7 @@ for (const album of made.albums.filter((a) => a.pictures === 'standard')) {
     test('screenshots on a desktop and a phone', async () => {
       const shots = isWeb(album) ? [['album', 'index.htm#1']] : [['thumbs', 'index.htm'], ['picture', 'photo.htm#1']];
       const sizes = [['desktop', { viewport: { width: 1280, height: 800 } }],
-        ['phone', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }]];
+        ['phone', h.PHONE]];
       for (const [size, options] of sizes) {
         for (const [what, entry] of shots) {
           const { context, page, errors } = await open(fileUrl(album, entry), options);

@@ -77,6 +77,9 @@ function watchErrors(page) {
 
 const isWeb = (album) => album.style === 'Web-album';
 const fileUrl = (root, album, page) => 'file://' + path.join(root, 'albums', album.folder, page);
+// The page that shows one picture at a time: in the web album, the entry page around it.
+const pictureEntry = (album) => (isWeb(album) ? 'index.htm' : 'photo.htm');
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
 // A fresh page of its own on an address, with its errors watched.
 async function open(browser, url, options = {}) {
@@ -197,6 +200,6 @@ async function until(condition) {
 }
 
 module.exports = {
-  madeAlbums, serve, launch, isWeb, fileUrl, open, frames, parts,
+  madeAlbums, serve, launch, isWeb, fileUrl, pictureEntry, PHONE, open, frames, parts,
   label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
 };
