@@ -3,6 +3,7 @@
 // the wizard's own album build with the real worker. Lists them in albums.json.
 //
 // browser_album_maker OUTPUT_FOLDER
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
