@@ -142,10 +142,7 @@ Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
 class BmpDecoder final : public Decoder {
 public:
     BmpDecoder(std::shared_ptr<const FileBytes> file, const BmpHeader& header, const Palette& palette)
-        : file(std::move(file)), header(header), palette(palette) {
-        width = int(header.width);
-        height = int(header.height);
-    }
+        : Decoder(std::move(file), int(header.width), int(header.height)), header(header), palette(palette) {}
 
     bool HasAlpha() const override { return header.HasAlphaMask(); }
 
@@ -272,7 +269,6 @@ private:
         }
     }
 
-    std::shared_ptr<const FileBytes> file;
     BmpHeader header;
     Palette palette;
 };

@@ -33,7 +33,8 @@ public:
     size_t size = 0;
 };
 
-// A picture whose header has been read; its pixels are decoded only when asked for.
+// A picture whose header has been read; its pixels are decoded from the file's bytes,
+// which it holds, only when asked for.
 class Decoder {
 public:
     virtual ~Decoder() = default;
@@ -50,8 +51,12 @@ public:
     virtual Status Decode(int minWidth, int minHeight, Raster& out) = 0;
 
 protected:
-    int width = 0;
-    int height = 0;
+    Decoder(std::shared_ptr<const FileBytes> bytes, int storedWidth, int storedHeight)
+        : file(std::move(bytes)), width(storedWidth), height(storedHeight) {}
+
+    const std::shared_ptr<const FileBytes> file;
+    const int width;
+    const int height;
 };
 
 // Each codec's entry point: UnknownImageFormat when the bytes are not of its format (told

@@ -108,10 +108,8 @@ int FrameRow(int i, int height, bool interlaced) {
 class GifDecoder final : public Decoder {
 public:
     GifDecoder(std::shared_ptr<const FileBytes> file, const GifReader& reader)
-        : file(std::move(file)), alpha(reader.frame.transparent >= 0 || !reader.CoversScreen()) {
-        width = reader.ScreenWidth();
-        height = reader.ScreenHeight();
-    }
+        : Decoder(std::move(file), reader.ScreenWidth(), reader.ScreenHeight()),
+          alpha(reader.frame.transparent >= 0 || !reader.CoversScreen()) {}
 
     bool HasAlpha() const override { return alpha; }
 
@@ -157,7 +155,6 @@ public:
     }
 
 private:
-    std::shared_ptr<const FileBytes> file;
     bool alpha;
 };
 

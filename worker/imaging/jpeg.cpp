@@ -88,10 +88,7 @@ bool IsAdobeCmyk(const jpeg_decompress_struct& cinfo) {
 class JpegDecoder : public Decoder {
 public:
     JpegDecoder(std::shared_ptr<const FileBytes> bytes, int w, int h, int exifOrientation)
-        : file(std::move(bytes)), orientation(exifOrientation) {
-        width = w;
-        height = h;
-    }
+        : Decoder(std::move(bytes), w, h), orientation(exifOrientation) {}
 
     int Orientation() const override { return orientation; }
     bool HasAlpha() const override { return false; }
@@ -155,7 +152,6 @@ public:
     }
 
 private:
-    std::shared_ptr<const FileBytes> file;
     int orientation;
 };
 

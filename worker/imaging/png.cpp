@@ -91,10 +91,7 @@ int OrientationOf(const PngReader& reader) {
 class PngDecoder final : public Decoder {
 public:
     PngDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha, int orientation)
-        : file(std::move(file)), alpha(alpha), orientation(orientation) {
-        width = w;
-        height = h;
-    }
+        : Decoder(std::move(file), w, h), alpha(alpha), orientation(orientation) {}
 
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
@@ -136,7 +133,6 @@ private:
         return Ok;
     }
 
-    std::shared_ptr<const FileBytes> file;
     bool alpha;
     int orientation;
 };

@@ -87,11 +87,9 @@ int OrientationOf(const FileBytes& file) {
 class WebpDecoder final : public Decoder {
 public:
     WebpDecoder(std::shared_ptr<const FileBytes> file, const WebPBitstreamFeatures& features)
-        : file(std::move(file)), alpha(features.has_alpha || features.has_animation),
-          animated(features.has_animation), orientation(OrientationOf(*this->file)) {
-        width = features.width;
-        height = features.height;
-    }
+        : Decoder(std::move(file), features.width, features.height),
+          alpha(features.has_alpha || features.has_animation), animated(features.has_animation),
+          orientation(OrientationOf(*this->file)) {}
 
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
@@ -139,7 +137,6 @@ private:
         return Ok;
     }
 
-    std::shared_ptr<const FileBytes> file;
     bool alpha;
     bool animated;
     int orientation;
