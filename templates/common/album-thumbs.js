@@ -19,7 +19,7 @@
     return document.getElementById('pic' + i);
   }
 
-  // The table is only there to lay out the cells; the grid does that now.
+  // The table only carries the cells: the grid lays them out, as many columns as the table has.
   if (table) {
     table.setAttribute('role', 'presentation');
     var spacer = table.querySelector('td[colspan]');
