@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "worker/imaging/Lcms.h"
+
 namespace imaging {
 
 // Turns rows of CMYK pixels into sRGB, through the picture's CMYK ICC profile when it has a
@@ -10,14 +12,11 @@ namespace imaging {
 class CmykToRgb {
 public:
     CmykToRgb(const uint8_t* profile, size_t size, bool inverted);
-    ~CmykToRgb();
-    CmykToRgb(const CmykToRgb&) = delete;
-    CmykToRgb& operator=(const CmykToRgb&) = delete;
 
     void Convert(const uint8_t* cmyk, uint8_t* rgb, int pixels) const;
 
 private:
-    void* transform = nullptr;
+    Transform transform;  // none without a usable profile
     bool inverted;
 };
 

@@ -1,29 +1,20 @@
 #include "worker/imaging/Cmyk.h"
 
-#include <lcms2.h>
-
 namespace imaging {
 
 CmykToRgb::CmykToRgb(const uint8_t* profile, size_t size, bool invertedInk) : inverted(invertedInk) {
     if (!profile || size == 0) return;
-    cmsHPROFILE source = cmsOpenProfileFromMem(profile, cmsUInt32Number(size));
-    if (!source) return;
-    if (cmsGetColorSpace(source) == cmsSigCmykData) {
-        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-        transform = cmsCreateTransform(source, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb, TYPE_RGB_8,
-                                       INTENT_PERCEPTUAL, 0);
-        cmsCloseProfile(srgb);
-    }
-    cmsCloseProfile(source);
-}
-
-CmykToRgb::~CmykToRgb() {
-    if (transform) cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform));
+    Profile source(cmsOpenProfileFromMem(profile, cmsUInt32Number(size)));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData) return;
+    Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb) return;
+    transform.reset(cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(), TYPE_RGB_8,
+                                       INTENT_PERCEPTUAL, 0));
 }
 
 void CmykToRgb::Convert(const uint8_t* cmyk, uint8_t* rgb, int pixels) const {
     if (transform) {
-        cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), cmyk, rgb, cmsUInt32Number(pixels));
+        cmsDoTransform(transform.get(), cmyk, rgb, cmsUInt32Number(pixels));
         return;
     }
     for (int i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {

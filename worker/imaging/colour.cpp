@@ -1,24 +1,12 @@
 // Embedded ICC profiles to sRGB through lcms2; nothing is kept from one call to the next.
-#include <lcms2.h>
-
 #include <algorithm>
-#include <memory>
 #include <vector>
 
+#include "worker/imaging/Lcms.h"
 #include "worker/imaging/codec.h"
 
 namespace imaging {
 namespace {
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Transform = std::unique_ptr<void, TransformDeleter>;
 
 // How lcms2 reads a row of the raster: an RGB profile takes the colour channels, a grey one
 // the first of them (the others repeat it); alpha is skipped and kept as it is.
