@@ -14,7 +14,7 @@ void StartWizard() {
     Main();
     // Focus moves only in the active window; the directory pages act when it leaves a box.
     MainFrame().activateWindow();
-    QTest::qWaitForWindowActive(&MainFrame());
+    QVERIFY2(QTest::qWaitForWindowActive(&MainFrame()), "the wizard window never became active");
 }
 
 void StartAt(int16_t index) {
