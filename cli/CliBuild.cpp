@@ -54,7 +54,8 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
     const std::vector<std::string> unwritten = UnwrittenPictures(pictures, outcome);
     for (const std::string& line : unwritten) std::fprintf(stderr, "pictavo-cli: %s\n", line.c_str());
     if (outcome.cancelled || watch.Count() > 0) {
-        std::fprintf(stderr, "pictavo-cli: cancelled; the pages show the %zu pictures done.\n", generated.size());
+        std::fprintf(stderr, "pictavo-cli: cancelled; the pages show the %zu pictures done.\n",
+                     generated.size());
         return 130;
     }
     return unwritten.empty() ? 0 : 1;

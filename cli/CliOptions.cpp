@@ -45,8 +45,16 @@ const std::map<std::string, WithValue>& OptionsWithValue() {
         {"--source", [](CliOptions& o, auto&, auto& v) { o.source = v; }},
         {"--target", [](CliOptions& o, auto&, auto& v) { o.target = v; }},
         {"--title", [](CliOptions& o, auto&, auto& v) { o.title = v; }},
-        {"--info", [](CliOptions& o, auto&, auto& v) { o.info = v; o.infoFile.reset(); }},
-        {"--info-file", [](CliOptions& o, auto&, auto& v) { o.infoFile = v; o.info.reset(); }},
+        {"--info",
+         [](CliOptions& o, auto&, auto& v) {
+             o.info = v;
+             o.infoFile.reset();
+         }},
+        {"--info-file",
+         [](CliOptions& o, auto&, auto& v) {
+             o.infoFile = v;
+             o.info.reset();
+         }},
         {"--template", [](CliOptions& o, auto&, auto& v) { o.templateName = v; }},
         {"--style", [](CliOptions& o, auto&, auto& v) { o.style = v; }},
         {"--thumb", [](CliOptions& o, auto& n, auto& v) { o.thumb = Size(n, v); }},
@@ -55,7 +63,8 @@ const std::map<std::string, WithValue>& OptionsWithValue() {
         {"--quality",
          [](CliOptions& o, auto& n, auto& v) {
              int32_t quality = Number(n, v);
-             if (quality < 1 || quality > 100) throw UsageError(n + " needs a number from 1 to 100, not " + v + ".");
+             if (quality < 1 || quality > 100)
+                 throw UsageError(n + " needs a number from 1 to 100, not " + v + ".");
              o.quality = quality;
          }},
         {"--jobs",
@@ -91,7 +100,8 @@ const std::map<std::string, std::string> shortNames = {{"-j", "--jobs"}, {"-q", 
 
 bool AdvancedOnly(const std::string& name) {
     return name == "--thumb" || name == "--max-width" || name == "--max-height" || name == "--quality" ||
-           name == "--stretch" || name == "--no-stretch" || name == "--no-max-width" || name == "--no-max-height";
+        name == "--stretch" || name == "--no-stretch" || name == "--no-max-width" ||
+        name == "--no-max-height";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <iostream>
 #include <unistd.h>
 
-std::function<bool(const std::string&, const std::string&)> ExistingFilesQuestion(CliOptions::Existing existing) {
+std::function<bool(const std::string&, const std::string&)>
+ExistingFilesQuestion(CliOptions::Existing existing) {
     return [existing](const std::string& text, const std::string&) {
         switch (existing) {
         case CliOptions::Existing::Clear:

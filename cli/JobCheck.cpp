@@ -30,19 +30,25 @@ void CheckFolder(const std::string& path, const std::string& option, bool given,
 std::string StyleNames() {
     std::string names;
     for (std::size_t i = 0; i < kAlbumStyles.size(); ++i)
-        names += std::string(i == 0 ? "" : i + 1 < kAlbumStyles.size() ? ", " : " and ") + "\"" + kAlbumStyles[i] + "\"";
+        names += std::string(i == 0                            ? ""
+                                 : i + 1 < kAlbumStyles.size() ? ", "
+                                                               : " and ") +
+            "\"" + kAlbumStyles[i] + "\"";
     return names;
 }
 
 void CheckPositive(int32_t value, const std::string& option, bool given) {
     if (value <= 0)
-        throw UsageError(Origin(given, option) + " is " + std::to_string(value) + "; sizes must be at least 1.");
+        throw UsageError(Origin(given, option) + " is " + std::to_string(value) +
+                         "; sizes must be at least 1.");
 }
 
 }  // namespace
 
-void CompleteAndCheck(JobSettings& job, const CliOptions& options, const std::vector<std::string>& templates) {
-    if (templates.empty()) throw UsageError("No template sets were found beside pictavo-cli (folder \"templates\").");
+void CompleteAndCheck(JobSettings& job, const CliOptions& options,
+                      const std::vector<std::string>& templates) {
+    if (templates.empty())
+        throw UsageError("No template sets were found beside pictavo-cli (folder \"templates\").");
     if (!options.title && job.PageTitle.empty()) job.PageTitle = DefaultPageTitle();
     if (!options.templateName && job.Template.empty()) job.Template = templates.front();
     if (!options.style && job.TemplateType.empty()) job.TemplateType = kAlbumStyles.front();
@@ -56,7 +62,8 @@ void CompleteAndCheck(JobSettings& job, const CliOptions& options, const std::ve
 
     if (job.Advanced == 0) {
         if (!options.advancedOnly.empty())
-            throw UsageError(options.advancedOnly.front() + " applies in the advanced mode only; add --advanced.");
+            throw UsageError(options.advancedOnly.front() +
+                             " applies in the advanced mode only; add --advanced.");
     } else {
         CheckPositive(job.Width, "--thumb width", options.thumb.has_value());
         CheckPositive(job.Height, "--thumb height", options.thumb.has_value());

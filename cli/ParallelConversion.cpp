@@ -20,8 +20,9 @@ struct ChainCursor {
 
 class Conversion {
 public:
-    Conversion(const std::vector<PictureWork>& pictures, const std::string& workerDirectory, std::size_t maxWorkers,
-               const InterruptWatch& watch, const std::function<void(std::size_t)>& onPictureDone)
+    Conversion(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
+               std::size_t maxWorkers, const InterruptWatch& watch,
+               const std::function<void(std::size_t)>& onPictureDone)
         : pictures(pictures), workerDirectory(workerDirectory), chains(PictureChains(pictures)),
           cursors(chains.size()), maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch),
           onPictureDone(onPictureDone) {
@@ -123,8 +124,9 @@ private:
 
 }  // namespace
 
-ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
-                                  std::size_t maxWorkers, const InterruptWatch& watch,
+ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
+                                  const std::string& workerDirectory, std::size_t maxWorkers,
+                                  const InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone) {
     return Conversion(pictures, workerDirectory, maxWorkers, watch, onPictureDone).Run();
 }

@@ -25,6 +25,7 @@ struct ConversionOutcome {
 // display copy. A Ctrl-C stops new jobs (a picture whose thumbnail was running is not
 // listed); a second one stops the running workers and removes what they were writing.
 // onPictureDone gets the number of pictures done so far.
-ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
-                                  std::size_t maxWorkers, const InterruptWatch& watch,
+ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
+                                  const std::string& workerDirectory, std::size_t maxWorkers,
+                                  const InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone);

@@ -14,16 +14,18 @@ bool Written(const ResizeJob& job, bool notStarted) {
 
 }  // namespace
 
-std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures, const ConversionOutcome& outcome) {
+std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures,
+                                           const ConversionOutcome& outcome) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!outcome.listed[i]) continue;
         const bool thumbnail = Written(pictures[i].thumbnail, outcome.thumbnailNotStarted[i]);
         const bool displayCopy = Written(pictures[i].displayCopy, outcome.displayCopyNotStarted[i]);
         if (thumbnail && displayCopy) continue;
-        const char* what = !thumbnail && !displayCopy ? "neither the thumbnail nor the display copy was written"
-                           : !thumbnail                ? "the thumbnail was not written"
-                                                       : "the display copy was not written";
+        const char* what = !thumbnail && !displayCopy
+            ? "neither the thumbnail nor the display copy was written"
+            : !thumbnail ? "the thumbnail was not written"
+                         : "the display copy was not written";
         lines.push_back(pictures[i].name + ": " + what + ".");
     }
     return lines;

@@ -7,4 +7,5 @@
 
 // A line for each picture on the pages whose thumbnail or display copy this run did not
 // write, naming the picture and what is missing: "a.jpg: the thumbnail was not written.".
-std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures, const ConversionOutcome& outcome);
+std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures,
+                                           const ConversionOutcome& outcome);

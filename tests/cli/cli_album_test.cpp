@@ -12,7 +12,8 @@ namespace {
 void Picture(const CliJob& job, const std::string& name, int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixelColor(x, y, QColor(x * 255 / width, y * 255 / height, 90));
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(x * 255 / width, y * 255 / height, 90));
     ASSERT_TRUE(image.save(QString::fromStdString((job.source / name).string()), format));
 }
 
@@ -48,8 +49,8 @@ std::filesystem::path AlbumOfTheUnit(const CliJob& job, const AlbumCase& c) {
     settings.PHeight = 330;
     if (c.advanced) c.advanced(settings);
     int runFlag = 0;
-    AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {}, [](double, double) {},
-                       &runFlag};
+    AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {},
+                       [](double, double) {}, &runFlag};
     AlbumBuild build(settings, PICTAVO_BIN_DIR, window);
     build.Prepare();
     EXPECT_TRUE(build.Run());
@@ -60,7 +61,8 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
     const std::vector<AlbumCase> cases = {
         {"simple mode", {"--simple"}, nullptr},
         {"advanced mode",
-         {"--advanced", "--thumb", "41x29", "--max-width", "50", "--no-max-height", "--no-stretch", "--quality", "85"},
+         {"--advanced", "--thumb", "41x29", "--max-width", "50", "--no-max-height", "--no-stretch",
+          "--quality", "85"},
          [](JobSettings& j) {
              j.Advanced = -1;
              j.Width = 41;
@@ -84,12 +86,13 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
         for (const char* workers : {"1", "8"}) {
             SCOPED_TRACE(workers);
             std::filesystem::path target = job.sandbox.Folder(std::string("album-j") + workers);
-            std::vector<std::string> args = job.Args({"--target", target.string(), "--info", "About <b>these</b>",
-                                                      "-j", workers});
+            std::vector<std::string> args =
+                job.Args({"--target", target.string(), "--info", "About <b>these</b>", "-j", workers});
             args.insert(args.end(), c.options.begin(), c.options.end());
             ProgramResult result = RunCli(args, job.env, job.sandbox.path());
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.err, "pictavo-cli: broken.jpg: neither the thumbnail nor the display copy was written.\n");
+            EXPECT_EQ(result.err,
+                      "pictavo-cli: broken.jpg: neither the thumbnail nor the display copy was written.\n");
             EXPECT_EQ(Tree(target), Tree(unit));
         }
         EXPECT_EQ(ListedPictures(unit),

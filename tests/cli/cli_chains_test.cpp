@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/cli/support/CliSandbox.h"
 #include "cli/PictureChains.h"
+#include "tests/cli/support/CliSandbox.h"
 
 namespace {
 

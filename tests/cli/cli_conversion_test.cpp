@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "tests/cli/support/CliSandbox.h"
-#include "tests/cli/support/CliWorkerLog.h"
 #include "cli/InterruptWatch.h"
 #include "cli/ParallelConversion.h"
+#include "tests/cli/support/CliSandbox.h"
+#include "tests/cli/support/CliWorkerLog.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ protected:
 
 TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
     std::vector<PictureWork> pictures;
-    for (int i = 0; i < 12; ++i) pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
+    for (int i = 0; i < 12; ++i)
+        pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
     for (std::size_t workers : {1u, 3u}) {
         SCOPED_TRACE(workers);
         std::filesystem::remove(log);
@@ -67,7 +68,8 @@ TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
         for (int i = 0; i < 12; ++i) {
             std::string name = std::to_string(i) + ".jpg";
             // A picture's thumbnail is made before its display copy.
-            EXPECT_EQ(InputsWriting(events, target + "thumb_" + name), std::vector<std::string>{source + name});
+            EXPECT_EQ(InputsWriting(events, target + "thumb_" + name),
+                      std::vector<std::string>{source + name});
             EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
         }
     }
@@ -105,7 +107,8 @@ TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
 TEST_F(ConversionTest, CtrlCDuringThumbnailsLetsThemFinishAndListsNothing) {
     setenv("PICTAVO_FAKE_WORKER_MS", "400", 1);
     std::vector<PictureWork> pictures;
-    for (int i = 0; i < 6; ++i) pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
     std::thread interrupter([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         kill(getpid(), SIGINT);

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "tests/cli/support/CliSandbox.h"
 #include "cli/CliOptions.h"
+#include "tests/cli/support/CliSandbox.h"
 #include "wizard/shell/JobSettings.h"
 
 namespace {
 
 auto Fields(const JobSettings& j) {
     return std::tie(j.SourcePath, j.StorePath, j.PageTitle, j.PageInfo, j.Template, j.TemplateType, j.Quality,
-                    j.Width, j.Height, j.OnExit, j.FastAndEasy, j.Advanced, j.PWidth, j.PHeight, j.intMaxWidth,
-                    j.intMaxHeight, j.intStretch);
+                    j.Width, j.Height, j.OnExit, j.FastAndEasy, j.Advanced, j.PWidth, j.PHeight,
+                    j.intMaxWidth, j.intMaxHeight, j.intStretch);
 }
 
 // Settings as a store might hold them, so every override shows as a change.
@@ -48,16 +48,37 @@ TEST(CliOptions, EachOptionChangesItsFieldsOnly) {
         {{}, [](JobSettings&) {}},
         {{"--source", "/a b/"}, [](JobSettings& j) { j.SourcePath = "/a b/"; }},
         {{"--target=/t"}, [](JobSettings& j) { j.StorePath = "/t"; }},
-        {{"--target", "album/"}, [](JobSettings& j) { j.StorePath = std::filesystem::current_path().string() + "/album/"; }},
+        {{"--target", "album/"},
+         [](JobSettings& j) { j.StorePath = std::filesystem::current_path().string() + "/album/"; }},
         {{"--title", ""}, [](JobSettings& j) { j.PageTitle = ""; }},
         {{"--info", "two\r\nlines"}, [](JobSettings& j) { j.PageInfo = "two\r\nlines"; }},
         {{"--template", "classic"}, [](JobSettings& j) { j.Template = "classic"; }},
         {{"--style", "Web-album"}, [](JobSettings& j) { j.TemplateType = "Web-album"; }},
-        {{"--advanced"}, [](JobSettings& j) { j.Advanced = -1; j.FastAndEasy = 0; }},
-        {{"--advanced", "--simple"}, [](JobSettings& j) { j.Advanced = 0; j.FastAndEasy = -1; }},
-        {{"--thumb", "120x90"}, [](JobSettings& j) { j.Width = 120; j.Height = 90; }},
-        {{"--max-width", "800"}, [](JobSettings& j) { j.PWidth = 800; j.intMaxWidth = 1; }},
-        {{"--no-max-width", "--max-height=600"}, [](JobSettings& j) { j.intMaxWidth = 0; j.PHeight = 600; }},
+        {{"--advanced"},
+         [](JobSettings& j) {
+             j.Advanced = -1;
+             j.FastAndEasy = 0;
+         }},
+        {{"--advanced", "--simple"},
+         [](JobSettings& j) {
+             j.Advanced = 0;
+             j.FastAndEasy = -1;
+         }},
+        {{"--thumb", "120x90"},
+         [](JobSettings& j) {
+             j.Width = 120;
+             j.Height = 90;
+         }},
+        {{"--max-width", "800"},
+         [](JobSettings& j) {
+             j.PWidth = 800;
+             j.intMaxWidth = 1;
+         }},
+        {{"--no-max-width", "--max-height=600"},
+         [](JobSettings& j) {
+             j.intMaxWidth = 0;
+             j.PHeight = 600;
+         }},
         {{"--no-max-height"}, [](JobSettings& j) { j.intMaxHeight = 0; }},
         {{"--no-stretch"}, [](JobSettings& j) { j.intStretch = 0; }},
         {{"--no-stretch", "--stretch"}, [](JobSettings&) {}},
@@ -78,9 +99,11 @@ TEST(CliOptions, RunOptions) {
     CliOptions defaults = ParseCommandLine({});
     EXPECT_EQ(defaults.jobs, 0u);
     EXPECT_EQ(defaults.existing, CliOptions::Existing::Ask);
-    EXPECT_FALSE(defaults.quiet || defaults.save || defaults.help || defaults.version || defaults.listTemplates);
+    EXPECT_FALSE(defaults.quiet || defaults.save || defaults.help || defaults.version ||
+                 defaults.listTemplates);
 
-    CliOptions given = ParseCommandLine({"-j8", "-q", "--keep", "--save", "--list-templates", "-h", "--version"});
+    CliOptions given =
+        ParseCommandLine({"-j8", "-q", "--keep", "--save", "--list-templates", "-h", "--version"});
     EXPECT_EQ(given.jobs, 8u);
     EXPECT_EQ(given.existing, CliOptions::Existing::Keep);
     EXPECT_TRUE(given.quiet && given.save && given.listTemplates && given.help && given.version);
@@ -105,10 +128,22 @@ TEST(CliOptions, InfoFileIsReadWhole) {
 
 TEST(CliOptions, BadUsageIsRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--quality", "0"},       {"--quality", "101"},     {"--quality", "7x"},     {"--thumb", "100"},
-        {"--thumb", "0x74"},      {"--thumb", "100x-1"},    {"--max-width", "0"},    {"--max-height", "-3"},
-        {"--max-width", ""},      {"-j", "0"},              {"--jobs", "many"},      {"--source"},
-        {"--clear", "--keep"},    {"--frobnicate"},         {"stray"},               {"--quiet=yes"},
+        {"--quality", "0"},
+        {"--quality", "101"},
+        {"--quality", "7x"},
+        {"--thumb", "100"},
+        {"--thumb", "0x74"},
+        {"--thumb", "100x-1"},
+        {"--max-width", "0"},
+        {"--max-height", "-3"},
+        {"--max-width", ""},
+        {"-j", "0"},
+        {"--jobs", "many"},
+        {"--source"},
+        {"--clear", "--keep"},
+        {"--frobnicate"},
+        {"stray"},
+        {"--quiet=yes"},
         {"--max-width", "99999999999"},
     };
     for (const auto& args : cases) {

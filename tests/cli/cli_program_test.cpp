@@ -47,15 +47,18 @@ TEST(CliProgram, ExitStatusesAndMessages) {
     };
     const std::vector<Case> cases = {
         {job.Args(), 0, ""},
-        {job.Args({"-j", "1", "--advanced", "--thumb", "30x20", "--quality", "90", "--max-width", "80"}), 0, ""},
+        {job.Args({"-j", "1", "--advanced", "--thumb", "30x20", "--quality", "90", "--max-width", "80"}), 0,
+         ""},
         {job.Args({"--style", "web-album"}), 2, "\"web-album\" is not one of"},
         {job.Args({"--template", "no such template"}), 2, "\"no such template\" does not exist"},
         {job.Args({"--advanced", "--quality", "101"}), 2, "from 1 to 100"},
         {job.Args({"--advanced", "--thumb", "0x74"}), 2, "at least 1"},
         {job.Args({"--advanced", "--max-height", "-4"}), 2, "at least 1"},
         {job.Args({"--quality", "50"}), 2, "--quality applies in the advanced mode only"},
-        {job.Args({"--source", missing}), 2, "--source " + missing + ": The selected directory does not exist."},
-        {job.Args({"--target", missing}), 2, "--target " + missing + ": The selected directory does not exist."},
+        {job.Args({"--source", missing}), 2,
+         "--source " + missing + ": The selected directory does not exist."},
+        {job.Args({"--target", missing}), 2,
+         "--target " + missing + ": The selected directory does not exist."},
         {job.Args({"--target", ""}), 2, "No folder given: use --target DIR."},
         {{"--frobnicate"}, 2, "Unknown option --frobnicate."},
         {{"--help"}, 0, ""},
@@ -79,7 +82,8 @@ TEST(CliProgram, VersionHelpAndTemplates) {
               std::string("pictavo-cli ") + PICTAVO_VERSION_TEXT + "\n");
     EXPECT_NE(RunCli({"--help"}, job.env, job.sandbox.path()).out.find("--jobs N"), std::string::npos);
     std::string expected;
-    for (const std::string& name : ListDirectories(std::string(PICTAVO_BIN_DIR) + "/templates")) expected += name + "\n";
+    for (const std::string& name : ListDirectories(std::string(PICTAVO_BIN_DIR) + "/templates"))
+        expected += name + "\n";
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(RunCli({"--list-templates"}, job.env, job.sandbox.path()).out, expected);
 }
@@ -118,7 +122,8 @@ TEST(CliProgram, CollidingNamesAreOneChainAndTheLastListedWins) {
     Pictures(job, {"a.gif", "a.jpg", "a.bmp", "b.jpg", "c.jpg"});
     ProgramResult result = job.Run({"-j", "8"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ListedPictures(job.target), (std::vector<std::string>{"a.jpg", "a.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(ListedPictures(job.target),
+              (std::vector<std::string>{"a.jpg", "a.jpg", "a.jpg", "b.jpg", "c.jpg"}));
     std::vector<WorkerEvent> events = ReadWorkerLog(job.workerLog);
     EXPECT_FALSE(SameOutputOverlapped(events));
     std::string src = job.source.string() + "/";
@@ -144,7 +149,8 @@ TEST(CliProgram, CtrlCWritesThePagesForThePicturesDone) {
     EXPECT_LT(listed.size(), 12u);
     std::set<std::string> made;
     for (const auto& entry : std::filesystem::directory_iterator(job.target))
-        if (entry.path().filename().string().starts_with("org_")) made.insert(entry.path().filename().string().substr(4));
+        if (entry.path().filename().string().starts_with("org_"))
+            made.insert(entry.path().filename().string().substr(4));
     // Running workers finished; every display copy made is on the pages, and no other.
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), made);
     EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));

@@ -25,9 +25,7 @@ QStringList Lines(const QString& path) {
     return QString::fromLocal8Bit(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
 }
 
-bool Exists(const QString& folder, const QString& name) {
-    return QFile::exists(folder + "/" + name);
-}
+bool Exists(const QString& folder, const QString& name) { return QFile::exists(folder + "/" + name); }
 
 void Touch(const QString& folder, const QString& name) {
     QFile file(folder + "/" + name);
@@ -137,15 +135,13 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QStringList>("left");
         const QStringList others{"old.bmp", "old.jpeg", "old.emf"};
-        QTest::newRow("only pictures that are never deleted")
-            << others << true << true << others;
+        QTest::newRow("only pictures that are never deleted") << others << true << true << others;
         const QStringList album{"page.htm", "old.jpg", "old.gif", "script.js", "notes.txt"};
         QTest::newRow("No deletes nothing") << album << false << true << album;
         QTest::newRow("Yes deletes pages, jpg, gif and js")
             << album << true << true << QStringList{"notes.txt"};
-        QTest::newRow("no picture, no question")
-            << QStringList{"index.htm", "photos.js"} << true << false
-            << QStringList{"index.htm", "photos.js"};
+        QTest::newRow("no picture, no question") << QStringList{"index.htm", "photos.js"} << true << false
+                                                 << QStringList{"index.htm", "photos.js"};
     }
 
     void questionAndDeletion() {
@@ -164,8 +160,7 @@ private slots:
             QVERIFY(message.icon == MsgIcon::Information);
             QVERIFY(message.buttons == MsgButtons::YesNo);
         }
-        for (const QString& name : present)
-            QCOMPARE(Exists(target, name), left.contains(name));
+        for (const QString& name : present) QCOMPARE(Exists(target, name), left.contains(name));
         // What survives was left alone, not rewritten.
         for (const QString& name : left) {
             if (name.endsWith(".htm") || name.endsWith(".js")) continue;

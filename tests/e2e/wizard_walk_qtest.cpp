@@ -32,9 +32,8 @@ struct Source {
 // Every kind the wizard lists, with blanks and quotes in the names, at awkward sizes; and
 // files it must pass over.
 const QList<Source> Sources{
-    {"beach day.jpg", {800, 600}},   {"it's \"quoted\".bmp", {300, 200}},
-    {"tiny.gif", {64, 48}},          {"wide shot.jpg", {1000, 300}},
-    {"tall one.bmp", {200, 900}},    {"x y z.gif", {641, 479}},
+    {"beach day.jpg", {800, 600}},  {"it's \"quoted\".bmp", {300, 200}}, {"tiny.gif", {64, 48}},
+    {"wide shot.jpg", {1000, 300}}, {"tall one.bmp", {200, 900}},        {"x y z.gif", {641, 479}},
     {"odd size.jpg", {35, 39}},
 };
 
@@ -195,14 +194,14 @@ private slots:
         QTest::addColumn<bool>("maxWidth");
         QTest::addColumn<bool>("maxHeight");
         QTest::addColumn<bool>("stretch");
-        QTest::newRow("web album, both limits") << "Web-album" << 2 << int(Copy::Fit) << true
-                                                << true << false;
-        QTest::newRow("4 columns, stretched") << "Single page 4 cols" << 4 << int(Copy::Stretch)
-                                              << true << true << true;
-        QTest::newRow("5 columns, width limit") << "Single page 5 cols" << 5 << int(Copy::Fit)
-                                                << true << false << false;
-        QTest::newRow("6 columns, no limit") << "Single page 6 cols" << 6 << int(Copy::KeepSize)
-                                             << false << false << false;
+        QTest::newRow("web album, both limits")
+            << "Web-album" << 2 << int(Copy::Fit) << true << true << false;
+        QTest::newRow("4 columns, stretched")
+            << "Single page 4 cols" << 4 << int(Copy::Stretch) << true << true << true;
+        QTest::newRow("5 columns, width limit")
+            << "Single page 5 cols" << 5 << int(Copy::Fit) << true << false << false;
+        QTest::newRow("6 columns, no limit")
+            << "Single page 6 cols" << 6 << int(Copy::KeepSize) << false << false << false;
     }
 
     void advancedModeWithEachStyle() {
@@ -254,8 +253,7 @@ private slots:
         CheckPictures(options, Copy(copy));
         const bool webAlbum = style == "Web-album";
         const QString thumbnails = Read(target + (webAlbum ? "/album.htm" : "/index.htm"));
-        QCOMPARE(thumbnails.count(QString("colspan='%1'").arg(columns)),
-                 Sources.size() / columns);
+        QCOMPARE(thumbnails.count(QString("colspan='%1'").arg(columns)), Sources.size() / columns);
         QVERIFY(thumbnails.contains("First line\nsecond line"));
         QVERIFY(Read(target + "/index.htm").contains(title));
         QCOMPARE(QFile::exists(target + "/album.htm"), webAlbum);

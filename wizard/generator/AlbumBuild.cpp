@@ -24,7 +24,8 @@ const char* const kDeletePatterns[] = {"*.htm", "*.jpg", "*.gif", "*.js"};
 
 // The same folder however it is spelled (links, "..", a trailing separator).
 bool SameDirectory(const std::string& first, const std::string& second) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -115,17 +116,22 @@ void AlbumBuild::CompleteDirectories() {
     CompleteDirectory(job.StorePath);
 }
 
-std::vector<std::string> AlbumBuild::ListSources() const { return ListFiles(job.SourcePath, kPicturePatterns); }
+std::vector<std::string> AlbumBuild::ListSources() const {
+    return ListFiles(job.SourcePath, kPicturePatterns);
+}
 
-ResizeJob AlbumBuild::ThumbnailJobFor(const std::string& sourceName) const { return ThumbnailJob(job, sourceName); }
+ResizeJob AlbumBuild::ThumbnailJobFor(const std::string& sourceName) const {
+    return ThumbnailJob(job, sourceName);
+}
 
 ResizeJob AlbumBuild::DisplayCopyJobFor(const std::string& sourceName) const {
     return DisplayCopyJob(job, sourceName);
 }
 
 void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
-    WritePages({TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},
-               outputNames);
+    WritePages(
+        {TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},
+        outputNames);
 }
 
 void AlbumBuild::RunJob(const ResizeJob& resize) const {

@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> ListEntries(const std::string& directory,
-                                     const std::function<bool(const fs::directory_entry&, const std::string& name)>& wanted) {
+std::vector<std::string>
+ListEntries(const std::string& directory,
+            const std::function<bool(const fs::directory_entry&, const std::string& name)>& wanted) {
     struct Listed {
         QString key;
         std::string name;
@@ -24,7 +25,8 @@ std::vector<std::string> ListEntries(const std::string& directory,
     for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
         const std::string name = entries->path().filename().string();
         if (name.starts_with('.') || !wanted(*entries, name)) continue;
-        listed.push_back({QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded(), name});
+        listed.push_back(
+            {QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded(), name});
     }
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         const int order = a.key.compare(b.key);

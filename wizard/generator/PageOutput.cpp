@@ -29,8 +29,8 @@ void WritePage(const PageJob& job, const std::string& name, const std::string& t
 }
 
 std::vector<std::string> LayoutLines(const PageJob& job) {
-    std::vector<std::string> lines = ReadTextLines(job.templateDirectory + "/layout.cfg").value_or(
-        std::vector<std::string>{});
+    std::vector<std::string> lines =
+        ReadTextLines(job.templateDirectory + "/layout.cfg").value_or(std::vector<std::string>{});
     lines.resize(3);
     return lines;
 }
@@ -65,8 +65,9 @@ void WriteThumbnailPage(const PageJob& job, const AlbumStyle& style, const std::
     const auto text = TemplateText(job, style.thumbnailTemplate);
     if (!text) return;
     const std::string page = ReplaceAll(ReplaceTitleAndInfo(*text, job), "<<version>>", kVersion);
-    WritePage(job, style.thumbnailPage,
-              ReplaceAll(page, "<<thumbs>>", ThumbnailTable(layout[style.cellLine], style.columns, outputNames)));
+    WritePage(
+        job, style.thumbnailPage,
+        ReplaceAll(page, "<<thumbs>>", ThumbnailTable(layout[style.cellLine], style.columns, outputNames)));
 }
 
 // The web album's entry page gets its title only.

@@ -4,8 +4,8 @@
 
 // What the pages phase needs besides the list of converted pictures.
 struct PageJob {
-    std::string templateDirectory;          // the chosen template set, no trailing separator
-    std::string storePath;                  // the album's directory, ends in a separator
+    std::string templateDirectory;  // the chosen template set, no trailing separator
+    std::string storePath;          // the album's directory, ends in a separator
     std::string templateType;
     std::string pageTitle;
     std::string pageInfo;

@@ -7,8 +7,8 @@ namespace {
 // A side the user did not limit.
 constexpr int32_t kUnlimited = 100000;
 
-ResizeJob Job(const JobSettings& job, const std::string& sourceName, const std::string& outputName,
-              char type, std::vector<int32_t> numbers) {
+ResizeJob Job(const JobSettings& job, const std::string& sourceName, const std::string& outputName, char type,
+              std::vector<int32_t> numbers) {
     ResizeJob result;
     result.input = job.SourcePath + sourceName;
     result.output = job.StorePath + outputName;
@@ -43,8 +43,11 @@ ResizeJob DisplayCopyJob(const JobSettings& job, const std::string& sourceName) 
     };
     if (job.Advanced == 0) return make('m', {job.Quality, job.PWidth, job.PHeight});
     if (job.intStretch == 1) return make('a', {job.Quality, job.PWidth, job.PHeight});
-    if (job.intMaxHeight == 1 && job.intMaxWidth == 1) return make('m', {job.Quality, job.PWidth, job.PHeight});
-    if (job.intMaxHeight == 1 && job.intMaxWidth == 0) return make('m', {job.Quality, kUnlimited, job.PHeight});
-    if (job.intMaxHeight == 0 && job.intMaxWidth == 1) return make('m', {job.Quality, job.PWidth, kUnlimited});
+    if (job.intMaxHeight == 1 && job.intMaxWidth == 1)
+        return make('m', {job.Quality, job.PWidth, job.PHeight});
+    if (job.intMaxHeight == 1 && job.intMaxWidth == 0)
+        return make('m', {job.Quality, kUnlimited, job.PHeight});
+    if (job.intMaxHeight == 0 && job.intMaxWidth == 1)
+        return make('m', {job.Quality, job.PWidth, kUnlimited});
     return make('n', {job.Quality});
 }

@@ -10,8 +10,8 @@ struct ResizeJob {
     std::string program = "process";  // file name, found in the wizard's own directory
     std::string input;
     std::string output;
-    char type = 'n';                  // 'a' exact size, 'm' fit into a box, 'n' keep the size
-    std::vector<int32_t> numbers;     // the quality, and for 'a' and 'm' the width and height
+    char type = 'n';               // 'a' exact size, 'm' fit into a box, 'n' keep the size
+    std::vector<int32_t> numbers;  // the quality, and for 'a' and 'm' the width and height
 
     // The job line: "-i IN -o OUT -a Q W H", separated by single blanks, paths as they are.
     std::string Line() const;

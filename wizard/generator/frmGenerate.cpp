@@ -17,8 +17,8 @@
 frmGenerate::frmGenerate(QWidget* parent) : WizardPage(parent) {
     setFont(PageFont());
 
-    labInfo = new QLabel(
-        QStringLiteral("Please wait a few moments while Pictavo generates the album."), this);
+    labInfo =
+        new QLabel(QStringLiteral("Please wait a few moments while Pictavo generates the album."), this);
     labInfo->setGeometry(TwipsRect(105, 165, 8400, 300));
 
     prgStatus = new QProgressBar(this);
@@ -45,8 +45,7 @@ void frmGenerate::Form_Load() {
 
     AlbumWindow window;
     window.AskYesNo = [](const std::string& text, const std::string& title) {
-        return Messages().Show(text, title, MsgIcon::Information, MsgButtons::YesNo) ==
-               MsgResult::Yes;
+        return Messages().Show(text, title, MsgIcon::Information, MsgButtons::YesNo) == MsgResult::Yes;
     };
     window.ProcessEvents = [] { QCoreApplication::processEvents(); };
     window.ShowProgress = [this](double value, double maximum) {

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 extern char** environ;
 
 void runResize(const std::string& programDirectory, const std::string& programName, const ResizeJob& job) {
@@ -24,6 +23,5 @@ void runResize(const std::string& programDirectory, const std::string& programNa
     if (error != 0) throw WorkerNotStarted(programPath + ": " + std::strerror(error));
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }

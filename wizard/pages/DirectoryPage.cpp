@@ -64,8 +64,8 @@ void DirectoryPage::txtDirectory_LostFocus() {
     // An empty box has nothing to check, and Next is disabled already.
     if (typed.empty()) return;
     if (!NameMatchesEntry(typed)) {
-        Messages().Show("The selected directory does not exist.", "Error message",
-                        MsgIcon::Exclamation, MsgButtons::OK);
+        Messages().Show("The selected directory does not exist.", "Error message", MsgIcon::Exclamation,
+                        MsgButtons::OK);
         frame.cmdNext->setEnabled(false);
         return;
     }

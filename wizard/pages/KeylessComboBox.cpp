@@ -14,8 +14,7 @@ void KeylessComboBox::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 bool KeylessComboBox::eventFilter(QObject* watched, QEvent* event) {
     // In the open list only Escape gets through: it closes the list and changes nothing.
-    if (watched == view() &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+    if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
         return true;
     }

@@ -17,8 +17,7 @@ QStringList PromptLabel::Lines(const QString& text) {
             continue;
         }
         const qsizetype next = i + 1;
-        if (next < text.size() && text.at(next) != c &&
-            (text.at(next) == u'\n' || text.at(next) == u'\r'))
+        if (next < text.size() && text.at(next) != c && (text.at(next) == u'\n' || text.at(next) == u'\r'))
             ++i;
         lines.append(QString());
     }

@@ -52,8 +52,8 @@ frmAdvanced::frmAdvanced(QWidget* parent) : WizardPage(parent) {
     cboQuality = new KeylessComboBox(this);
     cboQuality->move(Twips(840), Twips(3240));
     cboQuality->resize(Twips(900), cboQuality->sizeHint().height());
-    cboQuality->addItems({"5%", "10%", "15%", "20%", "25%", "30%", "40%", "50%", "60%", "70%",
-                          "80%", "90%", "100%"});
+    cboQuality->addItems(
+        {"5%", "10%", "15%", "20%", "25%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"});
     cboQuality->setPlaceholderText(NoQualityText);
     // The text shown with nothing selected reads like any entry, not like a hint.
     QPalette palette = cboQuality->palette();
@@ -66,8 +66,7 @@ frmAdvanced::frmAdvanced(QWidget* parent) : WizardPage(parent) {
     connect(chkStretch, &QCheckBox::toggled, this, &frmAdvanced::chkStretch_Click);
 }
 
-QLabel* frmAdvanced::AddLabel(const QString& caption, int left, int top, int width, int height,
-                              bool bold) {
+QLabel* frmAdvanced::AddLabel(const QString& caption, int left, int top, int width, int height, bool bold) {
     auto* label = new QLabel(caption, this);
     label->setGeometry(TwipsRect(left, top, width, height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

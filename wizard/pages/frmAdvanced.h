@@ -29,8 +29,7 @@ public:
     KeylessComboBox* cboQuality = nullptr;
 
 private:
-    QLabel* AddLabel(const QString& caption, int left, int top, int width, int height,
-                     bool bold = false);
+    QLabel* AddLabel(const QString& caption, int left, int top, int width, int height, bool bold = false);
     QLineEdit* AddSizeBox(int left, int top);
     QCheckBox* AddCheckBox(int left, int top);
     void LimitRule();

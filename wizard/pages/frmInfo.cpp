@@ -40,10 +40,10 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     cboTemplate->move(Twips(90), Twips(3255));
     cboTemplate->resize(Twips(6765), cboTemplate->sizeHint().height());
 
-    labNoTemplate = new QLabel(
-        tr("No template was found: the folder \"templates\" beside the program holds none, "
-           "so no album can be made."),
-        this);
+    labNoTemplate =
+        new QLabel(tr("No template was found: the folder \"templates\" beside the program holds none, "
+                      "so no album can be made."),
+                   this);
     labNoTemplate->setGeometry(cboTemplate->geometry());
     labNoTemplate->setWordWrap(true);
     labNoTemplate->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
@@ -69,14 +69,14 @@ void frmInfo::Form_Load() {
     const QString lineBreak = QStringLiteral("\n\r");
     QString text;
     text += QStringLiteral("At this point you might be willing to set a few options for the "
-                           "thumbnail page") + lineBreak.repeated(2);
+                           "thumbnail page") +
+        lineBreak.repeated(2);
     text += QStringLiteral("Set a title for your index page:") + lineBreak.repeated(4);
-    text += QStringLiteral("Insert some information about the pictures when available:") +
-            lineBreak.repeated(7);
-    text += QStringLiteral("Please select a template for your thumbnail page:") +
-            lineBreak.repeated(4);
+    text +=
+        QStringLiteral("Insert some information about the pictures when available:") + lineBreak.repeated(7);
+    text += QStringLiteral("Please select a template for your thumbnail page:") + lineBreak.repeated(4);
     text += QStringLiteral("Select a style for your thumbnail page:") + lineBreak.repeated(2) +
-            QStringLiteral("\n");
+        QStringLiteral("\n");
     labInfo->setText(text);
 
     MainFrame().labFormFunction->setText(QStringLiteral("Page information"));

@@ -15,8 +15,8 @@ public:
         QFileDialog::Options options = QFileDialog::ShowDirsOnly;
         // Only the new dialog style offers making a folder.
         if (!(flags & BIF_NEWDIALOGSTYLE)) options |= QFileDialog::ReadOnly;
-        const QString chosen = QFileDialog::getExistingDirectory(
-            QApplication::activeWindow(), FromLocal(title), QDir::homePath(), options);
+        const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
+                                                                 FromLocal(title), QDir::homePath(), options);
         return ToLocal(QDir::toNativeSeparators(chosen));
     }
 };

@@ -5,8 +5,7 @@
 
 #include "wizard/shell/Twips.h"
 
-LineControl::LineControl(QWidget* parent, int x1, int x2, int y)
-    : QWidget(parent), x1(x1), x2(x2), y(y) {
+LineControl::LineControl(QWidget* parent, int x1, int x2, int y) : QWidget(parent), x1(x1), x2(x2), y(y) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     Place();
 }

@@ -12,6 +12,5 @@ LogoLink::LogoLink(QWidget* parent) : QLabel(parent) {
 
 void LogoLink::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        OpenHomePage();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) OpenHomePage();
 }

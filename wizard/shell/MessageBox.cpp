@@ -13,23 +13,28 @@ public:
     MsgResult Show(const std::string& text, const std::string& title, MsgIcon icon,
                    MsgButtons buttons) override {
         QMessageBox box(QtIcon(icon), FromLocal(title), FromLocal(text),
-                        buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
+                        buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         switch (box.exec()) {
-            case QMessageBox::Yes: return MsgResult::Yes;
-            case QMessageBox::No: return MsgResult::No;
-            default: return MsgResult::OK;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        default:
+            return MsgResult::OK;
         }
     }
 
 private:
     static QMessageBox::Icon QtIcon(MsgIcon icon) {
         switch (icon) {
-            case MsgIcon::Exclamation: return QMessageBox::Warning;
-            case MsgIcon::Question: return QMessageBox::Question;
-            case MsgIcon::Information: break;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Information:
+            break;
         }
         return QMessageBox::Information;
     }

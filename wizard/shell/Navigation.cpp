@@ -67,8 +67,7 @@ void NavigatePage(int16_t& pageIndex, bool forward) {
 }
 
 void ExitWizard() {
-    if (Messages().Show("Are you sure?", "Confirm", MsgIcon::Question, MsgButtons::YesNo) !=
-        MsgResult::Yes)
+    if (Messages().Show("Are you sure?", "Confirm", MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     if (CurrentPageIndex == ResultPageIndex) SaveAndOpenAlbum();
     EndProgram();

@@ -9,8 +9,7 @@ namespace {
 bool SameName(std::string_view a, std::string_view b) {
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+        std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string_view Trim(std::string_view text) {
@@ -254,7 +253,7 @@ std::string FormatRegFile(const RegFile& file) {
         text += "\r\n[" + key.path + "]\r\n";
         for (const RegFile::Entry& entry : key.values)
             text += (entry.name.empty() ? std::string("@") : Quoted(entry.name)) + "=" +
-                    FormatData(entry.value) + "\r\n";
+                FormatData(entry.value) + "\r\n";
     }
     return text;
 }

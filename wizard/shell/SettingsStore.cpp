@@ -29,9 +29,7 @@ fs::path HomeDirectory() {
     return home;
 }
 
-std::string KeyOf(RegRoot root, const std::string& keyPath) {
-    return RootName(root) + "\\" + keyPath;
-}
+std::string KeyOf(RegRoot root, const std::string& keyPath) { return RootName(root) + "\\" + keyPath; }
 
 // The file's text; nothing when it exists but cannot be read. A missing file is empty.
 std::optional<std::string> ReadText(const fs::path& file) {
@@ -124,8 +122,7 @@ std::string RootName(RegRoot root) {
     return root == RegRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
-std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath,
-                                       const std::string& name) {
+std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath, const std::string& name) {
     const auto text = ReadText(StoreFile(root));
     if (!text) return std::nullopt;
     const RegFile file = ParseRegFile(*text);
@@ -154,7 +151,7 @@ bool WriteStoreValue(RegRoot root, const std::string& keyPath, const std::string
 
     struct stat old {};
     const mode_t mode = stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                        : root == RegRoot::LocalMachine ? 0644
-                                                        : 0600;
+        : root == RegRoot::LocalMachine               ? 0644
+                                                      : 0600;
     return ReplaceFile(file, FormatRegFile(contents), mode);
 }

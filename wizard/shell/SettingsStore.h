@@ -14,8 +14,7 @@ std::filesystem::path StoreFile(RegRoot root);
 std::string RootName(RegRoot root);
 
 // The stored value, or nothing when the file, the key or the value is missing or unreadable.
-std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath,
-                                       const std::string& name);
+std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath, const std::string& name);
 
 // Stores the value, keeping every other value of the file. The file is replaced atomically
 // under an advisory lock; a damaged file is first copied aside (to "<file>.damaged"). False

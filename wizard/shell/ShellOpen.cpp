@@ -33,7 +33,6 @@ QUrl DocumentUrl(const std::string& target) {
     const QString text = FromLocal(target);
     // A scheme of one letter would be a drive, not a URL; paths here begin with "/".
     const QUrl asUrl(text, QUrl::StrictMode);
-    if (!text.startsWith(u'/') && asUrl.isValid() && asUrl.scheme().size() > 1)
-        return asUrl;
+    if (!text.startsWith(u'/') && asUrl.isValid() && asUrl.scheme().size() > 1) return asUrl;
     return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
 }

@@ -8,6 +8,6 @@
 #include "wizard/shell/frmResult.h"
 #include "wizard/shell/frmWelcome.h"
 
-const PageTable WizardPages = {MakePage<frmWelcome>, MakePage<frmSelDir>,  MakePage<frmInfo>,
+const PageTable WizardPages = {MakePage<frmWelcome>,  MakePage<frmSelDir>,   MakePage<frmInfo>,
                                MakePage<frmAdvanced>, MakePage<frmStoreDir>, MakePage<frmGenerate>,
                                MakePage<frmResult>};

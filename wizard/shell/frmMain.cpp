@@ -56,12 +56,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     Line3 = new LineControl(picHeader, 0, 0, 855);
 
     pageArea = new QWidget(this);
-    pageArea->setGeometry(TwipsRect(0, TopHeight, ClientWidth,
-                                    ClientHeight - TopHeight - ButtonsHeight));
+    pageArea->setGeometry(TwipsRect(0, TopHeight, ClientWidth, ClientHeight - TopHeight - ButtonsHeight));
 
     frmButtons = new QWidget(this);
-    frmButtons->setGeometry(
-        TwipsRect(0, ClientHeight - ButtonsHeight, ClientWidth, ButtonsHeight));
+    frmButtons->setGeometry(TwipsRect(0, ClientHeight - ButtonsHeight, ClientWidth, ButtonsHeight));
     cmdExit = Button(tr("Exit"), frmButtons, 75, 75);
     cmdDonate = Button(tr("&Donate"), frmButtons, 1470, 75);
     cmdDonate->hide();  // the welcome page shows it while it is shown
@@ -90,8 +88,8 @@ void frmMain::Form_Load() {
     setWindowTitle(QStringLiteral("Pictavo v" PICTAVO_VERSION_TEXT));
     setWindowIcon(ProgramIcon());
     // Neither resized, minimised nor maximised; the close box stays.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 QWidget* frmMain::PageArea() const { return pageArea; }

@@ -21,14 +21,13 @@ frmResult::frmResult(QWidget* parent) : WizardPage(parent) {
     Image1->setGeometry(TwipsRect(6840, 120, 2250, 540));
     // Every change of the box, by click, by key or at load, is the user's last choice; a
     // key that does not change it has nothing to copy.
-    connect(chkOnExit, &QCheckBox::toggled, this,
-            [](bool checked) { Settings.OnExit = checked ? 1 : 0; });
+    connect(chkOnExit, &QCheckBox::toggled, this, [](bool checked) { Settings.OnExit = checked ? 1 : 0; });
 }
 
 void frmResult::Form_Load() {
-    labInfo->setText(QStringLiteral(
-        "Pictavo has successfully created your album.\n\r\n\rThanks for using Pictavo. Press "
-        "Exit or Next to close the application."));
+    labInfo->setText(
+        QStringLiteral("Pictavo has successfully created your album.\n\r\n\rThanks for using Pictavo. Press "
+                       "Exit or Next to close the application."));
     chkOnExit->setChecked(Settings.OnExit != 0);
     frmMain& frame = MainFrame();
     frame.labFormFunction->setText(QStringLiteral("Ready"));

@@ -52,8 +52,8 @@ void LoadNumber(JobSettings& job, const NumberField& field) {
         return;
     }
     // A number outside the 16-bit range cannot be narrowed: it is not usable and loads as 0.
-    const bool fits = number >= std::numeric_limits<int16_t>::min() &&
-                      number <= std::numeric_limits<int16_t>::max();
+    const bool fits =
+        number >= std::numeric_limits<int16_t>::min() && number <= std::numeric_limits<int16_t>::max();
     job.*field.narrow = fits ? static_cast<int16_t>(number) : 0;
 }
 

@@ -23,8 +23,7 @@ int32_t ReadRegNumber(RegRoot root, const std::string& keyPath, const std::strin
     return static_cast<int32_t>(number);
 }
 
-void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName,
-                    int32_t number) {
+void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName, int32_t number) {
     const auto bits = static_cast<uint32_t>(number);
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);

@@ -19,5 +19,4 @@ void WriteRegString(RegRoot root, const std::string& keyPath, const std::string&
 int32_t ReadRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName);
 
 // Stores the number as a 4-byte REG_DWORD.
-void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName,
-                    int32_t number);
+void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName, int32_t number);

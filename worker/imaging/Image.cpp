@@ -24,8 +24,9 @@ int32_t Image::PixelFormat() const { return HasAlpha() ? PixelFormat32bppARGB : 
 bool Image::HasAlpha() const { return pixels ? pixels->channels == 4 : decoder->HasAlpha(); }
 
 Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
-    const bool covers = pixels && ((pixels->width >= minWidth && pixels->height >= minHeight) ||
-                                   (pixels->width == width && pixels->height == height));
+    const bool covers = pixels &&
+        ((pixels->width >= minWidth && pixels->height >= minHeight) ||
+         (pixels->width == width && pixels->height == height));
     if (!covers) {
         const int orientation = decoder->Orientation();
         const bool swap = SwapsAxes(orientation);

@@ -12,19 +12,19 @@ namespace {
 void OnMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     switch (cinfo->err->msg_code) {
-        case JWRN_JPEG_EOF:
-        case JWRN_HIT_MARKER:
-        case JWRN_MUST_RESYNC:
-        case JWRN_HUFF_BAD_CODE:
-        case JWRN_ARITH_BAD_CODE:
-        case JWRN_BOGUS_PROGRESSION:
-        case JWRN_NOT_SEQUENTIAL:
-        case JWRN_TOO_MUCH_DATA:
-            JumpBack(cinfo);
-        default:
-            // Harmless oddities (stray bytes between markers, an unknown JFIF revision, a bad
-            // ICC chunk) that cameras do write; the picture is still whole.
-            break;
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA:
+        JumpBack(cinfo);
+    default:
+        // Harmless oddities (stray bytes between markers, an unknown JFIF revision, a bad
+        // ICC chunk) that cameras do write; the picture is still whole.
+        break;
     }
 }
 

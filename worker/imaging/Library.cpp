@@ -21,9 +21,12 @@ std::set<StartupToken>& Tokens() {
 
 int ChannelsOf(int32_t format) {
     switch (format) {
-        case PixelFormat24bppRGB: return 3;
-        case PixelFormat32bppARGB: return 4;
-        default: return 0;
+    case PixelFormat24bppRGB:
+        return 3;
+    case PixelFormat32bppARGB:
+        return 4;
+    default:
+        return 0;
     }
 }
 

@@ -66,11 +66,10 @@ void Shutdown(StartupToken token);
 Status LoadImageFromFile(const std::string& path, ImageHandle& image);
 // An empty picture of that size (black, or transparent for a format with alpha). Only
 // library-allocated pixels exist here: scan0 must be null.
-Status CreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int32_t format,
-                             const void* scan0, ImageHandle& image);
+Status CreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int32_t format, const void* scan0,
+                             ImageHandle& image);
 // A transparent 32-bit picture of that size, for drawing on the given surface.
-Status CreateBitmapFromGraphics(int32_t width, int32_t height, GraphicsHandle graphics,
-                                ImageHandle& image);
+Status CreateBitmapFromGraphics(int32_t width, int32_t height, GraphicsHandle graphics, ImageHandle& image);
 Status GetImageThumbnail(ImageHandle image, int32_t width, int32_t height, ImageHandle& thumb);
 Status DisposeImage(ImageHandle image);
 Status GetImageDimension(ImageHandle image, float& width, float& height);
@@ -90,7 +89,7 @@ Status GetImageGraphicsContext(ImageHandle image, GraphicsHandle& graphics);
 Status DeleteGraphics(GraphicsHandle graphics);
 Status SetInterpolationMode(GraphicsHandle graphics, int32_t mode);
 Status DrawImageI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y);
-Status DrawImageRectI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y,
-                      int32_t width, int32_t height);
+Status DrawImageRectI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width,
+                      int32_t height);
 
 }  // namespace imaging

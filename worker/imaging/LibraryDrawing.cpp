@@ -24,7 +24,8 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
     try {
         if (source == target) {
             // An opaque picture drawn over itself in place is unchanged: leave it undecoded.
-            if (!source->HasAlpha() && x == 0 && y == 0 && width == source->Width() && height == source->Height())
+            if (!source->HasAlpha() && x == 0 && y == 0 && width == source->Width() &&
+                height == source->Height())
                 return Ok;
             Raster* pixels = nullptr;
             if (Status status = target->MutablePixels(pixels); status != Ok) return status;
@@ -67,7 +68,8 @@ Status CreateBitmapFromGraphics(int32_t width, int32_t height, GraphicsHandle gr
 
 Status SetInterpolationMode(GraphicsHandle graphics, int32_t mode) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
-    if (!Surfaces().Find(graphics) || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+    if (!Surfaces().Find(graphics) || mode < InterpolationModeDefault ||
+        mode > InterpolationModeHighQualityBicubic)
         return InvalidParameter;
     return Ok;
 }

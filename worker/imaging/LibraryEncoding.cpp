@@ -37,8 +37,8 @@ Status QualityOf(const EncoderParameters* parameters, int32_t& quality) {
 }
 
 // The pixels to encode with the quality asked for, after every check a save makes.
-Status Prepare(ImageHandle image, const Guid& encoder, const EncoderParameters* parameters, const Raster*& pixels,
-               int32_t& quality) {
+Status Prepare(ImageHandle image, const Guid& encoder, const EncoderParameters* parameters,
+               const Raster*& pixels, int32_t& quality) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
     Image* picture = Images().Find(image);
     if (!picture || encoder != kJpegEncoder) return InvalidParameter;

@@ -22,13 +22,34 @@ Raster ApplyOrientation(Raster stored, int orientation) {
             // Where stored pixel (x, y) lands in the displayed picture.
             int sx, sy;
             switch (orientation) {
-                case 2: sx = w - 1 - x; sy = y; break;          // mirrored
-                case 3: sx = w - 1 - x; sy = h - 1 - y; break;  // turned half round
-                case 4: sx = x; sy = h - 1 - y; break;          // flipped
-                case 5: sx = y; sy = x; break;                  // transposed
-                case 6: sx = h - 1 - y; sy = x; break;          // turned right
-                case 7: sx = h - 1 - y; sy = w - 1 - x; break;  // transversed
-                default: sx = y; sy = w - 1 - x; break;         // 8: turned left
+            case 2:
+                sx = w - 1 - x;
+                sy = y;
+                break;  // mirrored
+            case 3:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;  // turned half round
+            case 4:
+                sx = x;
+                sy = h - 1 - y;
+                break;  // flipped
+            case 5:
+                sx = y;
+                sy = x;
+                break;  // transposed
+            case 6:
+                sx = h - 1 - y;
+                sy = x;
+                break;  // turned right
+            case 7:
+                sx = h - 1 - y;
+                sy = w - 1 - x;
+                break;  // transversed
+            default:
+                sx = y;
+                sy = w - 1 - x;
+                break;  // 8: turned left
             }
             std::memcpy(&seen.pixels[size_t(sy) * seenStride + size_t(sx) * ch], row + size_t(x) * ch, ch);
         }

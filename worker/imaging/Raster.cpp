@@ -13,7 +13,8 @@ Status CheckDecodedSize(int64_t width, int64_t height) {
 
 Status NewRaster(int width, int height, int channels, Raster& out) {
     try {
-        out = Raster{width, height, channels, std::vector<uint8_t>(size_t(width) * size_t(height) * size_t(channels))};
+        out = Raster{width, height, channels,
+                     std::vector<uint8_t>(size_t(width) * size_t(height) * size_t(channels))};
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

@@ -134,7 +134,8 @@ void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0
         for (int t = 0; t < down.count[r]; ++t)
             AddRow<WC>(&source.pixels[size_t(down.first[r] + t) * sourceStride], source.width, wt[t], t == 0,
                        line.data());
-        uint8_t* out = &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
+        uint8_t* out =
+            &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
         FilterAcross<WC>(line.data(), across, target.channels, out);
     }
 }

@@ -64,13 +64,18 @@ std::array<uint32_t, 4> DefaultMasks(uint32_t bitCount) {
 
 bool Supported(uint32_t bitCount, uint32_t compression) {
     switch (compression) {
-    case kRgb: return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
-                      bitCount == 24 || bitCount == 32;
-    case kRle8: return bitCount == 8;
-    case kRle4: return bitCount == 4;
+    case kRgb:
+        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+            bitCount == 32;
+    case kRle8:
+        return bitCount == 8;
+    case kRle4:
+        return bitCount == 4;
     case kBitfields:
-    case kAlphaBitfields: return bitCount == 16 || bitCount == 24 || bitCount == 32;
-    default: return false;
+    case kAlphaBitfields:
+        return bitCount == 16 || bitCount == 24 || bitCount == 32;
+    default:
+        return false;
     }
 }
 
@@ -97,8 +102,8 @@ Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
         if (infoSize >= 20) h.compression = ReadLe32(info + 16);
         if (infoSize >= 36) colorsUsed = ReadLe32(info + 32);
     }
-    const bool os2v2 = infoSize > kCoreHeaderSize && infoSize <= 64 && infoSize != 40 &&
-                       infoSize != 52 && infoSize != 56;
+    const bool os2v2 =
+        infoSize > kCoreHeaderSize && infoSize <= 64 && infoSize != 40 && infoSize != 52 && infoSize != 56;
     // OS/2 2.x numbers Huffman 1D and RLE24 where Windows has bit fields and JPEG.
     if (os2v2 && h.compression != kRgb && h.compression != kRle8 && h.compression != kRle4)
         return NotImplemented;

@@ -37,7 +37,8 @@ void cBitmap::LoadEncoderList() {
     uint32_t count = 0, size = 0;
     if (Status failed = GetImageEncodersSize(count, size); failed != Ok) return status.Announce(failed);
     std::vector<ImageCodecInfo> block(count);
-    if (Status failed = GetImageEncoders(count, size, block.data()); failed != Ok) return status.Announce(failed);
+    if (Status failed = GetImageEncoders(count, size, block.data()); failed != Ok)
+        return status.Announce(failed);
     encoderCount = int32_t(count);
     encoderClsids.assign(count, Guid{});
     extensions.clear();
@@ -132,7 +133,8 @@ int32_t cBitmap::SetPalette(const ColorPalette* lPalPointer) {
 }
 
 Guid cBitmap::EncoderClsid(int32_t index) const {
-    if (index < 0 || index >= int32_t(encoderClsids.size())) throw std::out_of_range("encoder index out of range");
+    if (index < 0 || index >= int32_t(encoderClsids.size()))
+        throw std::out_of_range("encoder index out of range");
     return encoderClsids[size_t(index)];
 }
 
@@ -140,9 +142,11 @@ int32_t cBitmap::SaveToFile(const std::string& path, const Guid& clsid, const En
     return status.CheckStatus(SaveImageToFile(image, path, clsid, parameters));
 }
 
-int32_t cBitmap::SaveToByteArray(std::vector<uint8_t>& bytes, const Guid& clsid, const EncoderParameters* parameters) {
+int32_t cBitmap::SaveToByteArray(std::vector<uint8_t>& bytes, const Guid& clsid,
+                                 const EncoderParameters* parameters) {
     std::vector<uint8_t> written;
-    if (status.CheckStatus(SaveImageToMemory(image, written, clsid, parameters)) != Ok || written.empty()) return 0;
+    if (status.CheckStatus(SaveImageToMemory(image, written, clsid, parameters)) != Ok || written.empty())
+        return 0;
     bytes = std::move(written);
     return int32_t(bytes.size());
 }

@@ -36,7 +36,8 @@ int32_t cGraphics::DrawImageI(ImageHandle lBmpHandle, int32_t x, int32_t y) {
     return status.CheckStatus(imaging::DrawImageI(graphics, lBmpHandle, x, y));
 }
 
-int32_t cGraphics::DrawImageRectI(ImageHandle lBmpHandle, int32_t x, int32_t y, int32_t lWidth, int32_t lHeight) {
+int32_t cGraphics::DrawImageRectI(ImageHandle lBmpHandle, int32_t x, int32_t y, int32_t lWidth,
+                                  int32_t lHeight) {
     return status.CheckStatus(imaging::DrawImageRectI(graphics, lBmpHandle, x, y, lWidth, lHeight));
 }
 

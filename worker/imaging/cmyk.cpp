@@ -8,8 +8,8 @@ CmykToRgb::CmykToRgb(const uint8_t* profile, size_t size, bool invertedInk) : in
     if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData) return;
     Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return;
-    transform.reset(cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(), TYPE_RGB_8,
-                                       INTENT_PERCEPTUAL, 0));
+    transform.reset(cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
+                                       TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
 }
 
 void CmykToRgb::Convert(const uint8_t* cmyk, uint8_t* rgb, int pixels) const {

@@ -33,8 +33,8 @@ void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster) {
     if (!InputFormat(cmsGetColorSpace(source.get()), raster.channels, format)) return;
     Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return;
-    Transform transform(cmsCreateTransform(source.get(), format, srgb.get(), TYPE_RGB_8,
-                                           INTENT_PERCEPTUAL, 0));
+    Transform transform(
+        cmsCreateTransform(source.get(), format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
     if (!transform) return;
     std::vector<uint8_t> converted(size_t(raster.width) * 3);
     const size_t stride = size_t(raster.width) * raster.channels;

@@ -84,7 +84,9 @@ public:
     bool CoversScreen() const {
         return Left() == 0 && Top() == 0 && frame.width >= ScreenWidth() && frame.height >= ScreenHeight();
     }
-    const ColorMapObject* Colours() const { return gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap; }
+    const ColorMapObject* Colours() const {
+        return gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    }
 
     GifHandle gif;
     Frame frame;
@@ -159,7 +161,8 @@ private:
 };
 
 bool IsGif(const FileBytes& file) {
-    return file.size >= 6 && (std::memcmp(file.data, "GIF87a", 6) == 0 || std::memcmp(file.data, "GIF89a", 6) == 0);
+    return file.size >= 6 &&
+        (std::memcmp(file.data, "GIF87a", 6) == 0 || std::memcmp(file.data, "GIF89a", 6) == 0);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ struct MallocFree {
 uint64_t FewestScanBytes(const jpeg_decompress_struct& cinfo) {
     uint64_t blocks = 0;
     for (int i = 0; i < cinfo.comps_in_scan; ++i)
-        blocks += uint64_t(cinfo.cur_comp_info[i]->width_in_blocks) * cinfo.cur_comp_info[i]->height_in_blocks;
+        blocks +=
+            uint64_t(cinfo.cur_comp_info[i]->width_in_blocks) * cinfo.cur_comp_info[i]->height_in_blocks;
     const uint64_t bits = blocks * (cinfo.progressive_mode ? 1 : 2);
     return (bits + 7) / 8;
 }
@@ -116,7 +117,8 @@ public:
         if (Status size = CheckDecodedSize(cinfo.output_width, cinfo.output_height); size != Ok) return size;
 
         Raster raster;
-        if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok) return s;
+        if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok)
+            return s;
         const size_t stride = size_t(raster.width) * 3;
         std::vector<uint8_t> cmykRow;
         std::unique_ptr<CmykToRgb> toRgb;
@@ -138,7 +140,8 @@ public:
                     toRgb->Convert(cmykRow.data(), row, raster.width);
                 } else {
                     JSAMPROW lines[4];
-                    const JDIMENSION count = std::min<JDIMENSION>(4, cinfo.output_height - cinfo.output_scanline);
+                    const JDIMENSION count =
+                        std::min<JDIMENSION>(4, cinfo.output_height - cinfo.output_scanline);
                     for (JDIMENSION i = 0; i < count; ++i) lines[i] = row + stride * i;
                     jpeg_read_scanlines(&cinfo, lines, count);
                 }
@@ -169,17 +172,20 @@ Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>&
     const size_t remaining = cinfo.src->bytes_in_buffer;
     // A few hundred bytes claiming 65500 x 65500 pixels are refused here, before decoding.
     if (remaining < FewestScanBytes(cinfo)) return GenericError;
-    if (cinfo.progressive_mode && CountScans(file->data + (file->size - remaining), file->data + file->size) > kMaxScans)
+    if (cinfo.progressive_mode &&
+        CountScans(file->data + (file->size - remaining), file->data + file->size) > kMaxScans)
         return GenericError;
 
     int orientation = 1;
     for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
-        if (marker->marker == kExifMarker && marker->data_length > 6 && std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+        if (marker->marker == kExifMarker && marker->data_length > 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
             orientation = ExifOrientation(marker->data, marker->data_length);
             break;
         }
     }
-    out = std::make_unique<JpegDecoder>(std::move(file), int(cinfo.image_width), int(cinfo.image_height), orientation);
+    out = std::make_unique<JpegDecoder>(std::move(file), int(cinfo.image_width), int(cinfo.image_height),
+                                        orientation);
     return Ok;
 }
 

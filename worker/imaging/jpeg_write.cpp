@@ -23,7 +23,8 @@ public:
     JpegErrorManager errors;
 };
 
-Status Encode(const Raster& picture, int32_t quality, const std::function<void(j_compress_ptr)>& setDestination) {
+Status Encode(const Raster& picture, int32_t quality,
+              const std::function<void(j_compress_ptr)>& setDestination) {
     if (quality < 0 || quality > 100) return InvalidParameter;
     if (picture.width <= 0 || picture.height <= 0 || (picture.channels != 3 && picture.channels != 4))
         return InvalidParameter;
@@ -49,7 +50,8 @@ Status Encode(const Raster& picture, int32_t quality, const std::function<void(j
             JSAMPROW line = const_cast<JSAMPROW>(in);
             if (picture.channels == 4) {
                 for (int x = 0; x < picture.width; ++x)
-                    for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = uint8_t((in[x * 4 + c] * in[x * 4 + 3] + 127) / 255);
+                    for (int c = 0; c < 3; ++c)
+                        row[size_t(x) * 3 + c] = uint8_t((in[x * 4 + c] * in[x * 4 + 3] + 127) / 255);
                 line = row.data();
             }
             jpeg_write_scanlines(&cinfo, &line, 1);
@@ -75,7 +77,9 @@ Status WriteJpeg(const Raster& picture, int32_t quality, std::FILE* file) {
 
 Status WriteJpeg(const Raster& picture, int32_t quality, std::vector<uint8_t>& bytes) {
     MallocBuffer buffer;
-    Status status = Encode(picture, quality, [&buffer](j_compress_ptr cinfo) { jpeg_mem_dest(cinfo, &buffer.data, &buffer.size); });
+    Status status = Encode(picture, quality, [&buffer](j_compress_ptr cinfo) {
+        jpeg_mem_dest(cinfo, &buffer.data, &buffer.size);
+    });
     if (status == Ok) bytes.assign(buffer.data, buffer.data + buffer.size);
     return status;
 }

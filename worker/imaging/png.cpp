@@ -151,10 +151,10 @@ Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     if (Status s = CheckDecodedSize(w, h); s != Ok) return s;
     // A few bytes of compressed data cannot hold millions of rows: refuse before allocating.
     const uint64_t pixelBits = uint64_t(w) * h * png_get_bit_depth(reader.png, reader.info) *
-                               png_get_channels(reader.png, reader.info);
+        png_get_channels(reader.png, reader.info);
     if (ImageDataBytes(*file) < pixelBits / 8 / kMaxDeflateRatio) return GenericError;
     const bool alpha = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) ||
-                       png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
+        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
     out = std::make_unique<PngDecoder>(std::move(file), int(w), int(h), alpha, OrientationOf(reader));
     return Ok;
 }

@@ -25,7 +25,7 @@ void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 bool IsWebp(const FileBytes& file) {
     return file.size >= kRiffHeaderSize && std::memcmp(file.data, "RIFF", 4) == 0 &&
-           std::memcmp(file.data + 8, "WEBP", 4) == 0;
+        std::memcmp(file.data + 8, "WEBP", 4) == 0;
 }
 
 struct Chunk {
@@ -107,10 +107,9 @@ public:
 private:
     static Status DecodeStill(const uint8_t* data, size_t size, Raster& out) {
         const size_t stride = size_t(out.width) * out.channels;
-        const uint8_t* done =
-            out.channels == 4
-                ? WebPDecodeRGBAInto(data, size, out.pixels.data(), out.pixels.size(), int(stride))
-                : WebPDecodeRGBInto(data, size, out.pixels.data(), out.pixels.size(), int(stride));
+        const uint8_t* done = out.channels == 4
+            ? WebPDecodeRGBAInto(data, size, out.pixels.data(), out.pixels.size(), int(stride))
+            : WebPDecodeRGBInto(data, size, out.pixels.data(), out.pixels.size(), int(stride));
         return done ? Ok : GenericError;
     }
 

@@ -18,8 +18,7 @@ namespace {
 bool HasGraphicalSession() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
+        if (value && *value) return true;
     }
     return false;
 }
@@ -29,11 +28,9 @@ void ShowBox(std::string_view text) {
     std::string message(text);
     char* argv[] = {helper.data(), message.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return;
+    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0) return;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
@@ -41,8 +38,7 @@ void ShowBox(std::string_view text) {
 void ShowMessage(std::string_view text) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
-    if (HasGraphicalSession())
-        ShowBox(text);
+    if (HasGraphicalSession()) ShowBox(text);
 }
 
 }  // namespace worker

@@ -26,10 +26,8 @@ Position Find(std::string_view line, std::string_view marker) {
 
 // Up to `length` bytes from the 1-based `start`; empty past the end, a failure when negative.
 std::string_view Mid(std::string_view line, Position start, Position length) {
-    if (length < 0)
-        throw UndefinedFailure{};
-    if (static_cast<size_t>(start) > line.size())
-        return {};
+    if (length < 0) throw UndefinedFailure{};
+    if (static_cast<size_t>(start) > line.size()) return {};
     return line.substr(start - 1, static_cast<size_t>(length));
 }
 
@@ -43,8 +41,7 @@ std::string_view SpanBetween(std::string_view line, Position from, Position to) 
 
 std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
     std::vector<std::string_view> elements;
-    if (text.empty())
-        return elements;
+    if (text.empty()) return elements;
     size_t begin = 0;
     for (size_t blank; (blank = text.find(' ', begin)) != std::string_view::npos; begin = blank + 1)
         elements.push_back(text.substr(begin, blank - begin));
@@ -54,8 +51,7 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
 
 int32_t NumberOrFailure(std::string_view text) {
     std::optional<int32_t> number = ParseJobNumber(text);
-    if (!number)
-        throw UndefinedFailure{};
+    if (!number) throw UndefinedFailure{};
     return *number;
 }
 
@@ -63,10 +59,14 @@ int32_t NumberOrFailure(std::string_view text) {
 
 std::string_view MessageText(JobMessage message) {
     switch (message) {
-    case JobMessage::NoInput: return "No input file defined.";
-    case JobMessage::NoOutput: return "No JPG output file defined.";
-    case JobMessage::NoConversionType: return "No conversion type defined.";
-    case JobMessage::UndefinedError: break;
+    case JobMessage::NoInput:
+        return "No input file defined.";
+    case JobMessage::NoOutput:
+        return "No JPG output file defined.";
+    case JobMessage::NoConversionType:
+        return "No conversion type defined.";
+    case JobMessage::UndefinedError:
+        break;
     }
     return "Undefined error.";
 }
@@ -74,14 +74,11 @@ std::string_view MessageText(JobMessage message) {
 std::optional<int32_t> ParseJobNumber(std::string_view text) {
     // from_chars takes a "-" but no "+", and stops quietly at the first byte it cannot use.
     bool plus = !text.empty() && text.front() == '+';
-    if (plus)
-        text.remove_prefix(1);
-    if (text.empty() || (plus && text.front() == '-'))
-        return std::nullopt;
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
     int32_t number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return number;
 }
 
@@ -90,11 +87,9 @@ int NumbersNeeded(char conversionType) { return conversionType == 'n' ? 1 : 3; }
 JobOrMessage ParseJobLine(std::string_view line) {
     try {
         Position inputAt = Find(line, "-i");
-        if (inputAt == 0)
-            return JobMessage::NoInput;
+        if (inputAt == 0) return JobMessage::NoInput;
         Position outputAt = Find(line, "-o");
-        if (outputAt == 0)
-            return JobMessage::NoOutput;
+        if (outputAt == 0) return JobMessage::NoOutput;
 
         Job job;
         Position typeAt = 0;
@@ -106,15 +101,13 @@ JobOrMessage ParseJobLine(std::string_view line) {
                 break;
             }
         }
-        if (typeAt == 0)
-            return JobMessage::NoConversionType;
+        if (typeAt == 0) return JobMessage::NoConversionType;
 
         job.inputPath = SpanBetween(line, inputAt, outputAt);
         job.outputPath = SpanBetween(line, outputAt, typeAt);
 
         std::vector<std::string_view> numbers = SplitAtBlanks(Mid(line, Checked(long{typeAt} + 3), 100));
-        if (static_cast<int>(numbers.size()) < NumbersNeeded(job.conversionType))
-            throw UndefinedFailure{};
+        if (static_cast<int>(numbers.size()) < NumbersNeeded(job.conversionType)) throw UndefinedFailure{};
         job.quality = NumberOrFailure(numbers[0]);
         if (job.conversionType != 'n') {
             job.width = NumberOrFailure(numbers[1]);

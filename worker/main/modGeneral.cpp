@@ -26,14 +26,13 @@ struct FileVersion {
 
 std::optional<FileVersion> VersionOf(const std::string& path) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
 }
 
 bool SameVersion(const FileVersion& a, const FileVersion& b) {
     return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+        a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
 // The pipeline tells nothing; a new version of the output file is its success.
@@ -46,8 +45,7 @@ bool WrittenSince(const std::optional<FileVersion>& before, const std::string& p
 
 int Main(const std::vector<std::string>& arguments) {
     std::filesystem::path home = worker::ProgramDirectory();
-    if (!home.empty() && chdir(home.c_str()) != 0)
-        std::perror("process: cannot change to its own directory");
+    if (!home.empty() && chdir(home.c_str()) != 0) std::perror("process: cannot change to its own directory");
 
     worker::JobOrMessage parsed = worker::JobFromArguments(arguments);
     if (const worker::JobMessage* message = std::get_if<worker::JobMessage>(&parsed)) {

@@ -7,9 +7,9 @@ namespace modGeneral {
 
 // Exit statuses of a run.
 enum ExitStatus : int {
-    Written = 0,          // the output file has been written
-    MessageShown = 1,     // a problem with the command line was reported
-    NothingWritten = 2,   // the job ran (or was refused) and left no new output file
+    Written = 0,         // the output file has been written
+    MessageShown = 1,    // a problem with the command line was reported
+    NothingWritten = 2,  // the job ran (or was refused) and left no new output file
 };
 
 // Runs the one job named by the arguments after the program's name and gives the exit

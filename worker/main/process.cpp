@@ -4,6 +4,4 @@
 
 #include "worker/main/modGeneral.h"
 
-int main(int argc, char** argv) {
-    return modGeneral::Main(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return modGeneral::Main(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -32,9 +32,13 @@ int32_t Scaled(int32_t size, Wide factor) {
     return int32_t(result);
 }
 
-Size FitHeight(Size picture, Size box) { return {Scaled(picture.width, Factor(box.height, picture.height)), box.height}; }
+Size FitHeight(Size picture, Size box) {
+    return {Scaled(picture.width, Factor(box.height, picture.height)), box.height};
+}
 
-Size FitWidth(Size picture, Size box) { return {box.width, Scaled(picture.height, Factor(box.width, picture.width))}; }
+Size FitWidth(Size picture, Size box) {
+    return {box.width, Scaled(picture.height, Factor(box.width, picture.width))};
+}
 
 }  // namespace
 

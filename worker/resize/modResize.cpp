@@ -39,7 +39,9 @@ void SetExactSize(int32_t lWidth, int32_t lHeight) {
     TargetHeight = lHeight;
 }
 
-imaging::Guid GuidFromString(const std::string& sGuid) { return imaging::ParseGuid(sGuid).value_or(imaging::Guid{}); }
+imaging::Guid GuidFromString(const std::string& sGuid) {
+    return imaging::ParseGuid(sGuid).value_or(imaging::Guid{});
+}
 
 void SaveResizedJpeg(const std::string& sFileName, int32_t lQuality) {
     TargetBitmap = std::make_unique<cBitmap>();
@@ -67,10 +69,10 @@ void SaveResizedJpeg(const std::string& sFileName, int32_t lQuality) {
     // Without a loaded source the index is -1, which the encoder table refuses; that
     // failure, like every other here, only skips the save.
     try {
-        const imaging::Guid encoder = SourceBitmap ? SourceBitmap->EncoderClsid(encoderIndex) : imaging::Guid{};
+        const imaging::Guid encoder =
+            SourceBitmap ? SourceBitmap->EncoderClsid(encoderIndex) : imaging::Guid{};
         TargetBitmap->SaveToFile(sFileName, encoder, &parameters);
-    } catch (const std::out_of_range&) {
-    }
+    } catch (const std::out_of_range&) {}
 
     if (SourceBitmap) SourceBitmap->Dispose();
     TargetBitmap->Dispose();

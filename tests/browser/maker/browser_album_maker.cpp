@@ -86,7 +86,8 @@ bool MakePictures(const fs::path& root) {
 
 MadeAlbum Build(const fs::path& programDirectory, const fs::path& pictures, const fs::path& albums,
                 const std::string& set, const Plan& plan) {
-    MadeAlbum album{set + "-" + StyleKey(plan.style) + "-" + plan.pictures, set, plan.style, plan.pictures, {}};
+    MadeAlbum album{
+        set + "-" + StyleKey(plan.style) + "-" + plan.pictures, set, plan.style, plan.pictures, {}};
     const fs::path target = albums / album.folder;
     fs::create_directories(target);
 

@@ -5,10 +5,10 @@
 
 // One album the browser tests open, as they read it from albums.json.
 struct MadeAlbum {
-    std::string folder;         // below the albums folder
+    std::string folder;  // below the albums folder
     std::string templateName;
     std::string style;
-    std::string pictures;       // which set of source pictures
+    std::string pictures;            // which set of source pictures
     std::vector<std::string> names;  // the output names, in album order
     bool built = false;
 };

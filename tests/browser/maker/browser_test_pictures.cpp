@@ -16,16 +16,19 @@
 namespace {
 
 // Photographs of the wallpaper package, so that the albums look like albums.
-constexpr std::array kPhotographs = {"EveningGlow", "Kite", "BytheWater", "summer_1am", "FallenLeaf",
-                                     "ColdRipple", "Path", "PastelHills", "OneStandsOut", "Grey"};
+constexpr std::array kPhotographs = {"EveningGlow", "Kite", "BytheWater",  "summer_1am",   "FallenLeaf",
+                                     "ColdRipple",  "Path", "PastelHills", "OneStandsOut", "Grey"};
 
 QImage Photograph(int index) {
     static std::map<size_t, QImage> loaded;
     const size_t which = index % kPhotographs.size();
     auto found = loaded.find(which);
     if (found == loaded.end())
-        found = loaded.emplace(which, QImage(QString("/usr/share/wallpapers/%1/contents/images/800x600.jpg")
-                                                 .arg(kPhotographs[which]))).first;
+        found = loaded
+                    .emplace(which,
+                             QImage(QString("/usr/share/wallpapers/%1/contents/images/800x600.jpg")
+                                        .arg(kPhotographs[which])))
+                    .first;
     return found->second;
 }
 
@@ -47,7 +50,8 @@ QImage Landscape(int index, int width, int height) {
         const double top = height * (0.55 + 0.15 * hill);
         path.moveTo(0, height);
         path.lineTo(0, top);
-        path.cubicTo(width * 0.3, top - height * 0.2, width * 0.6, top + height * 0.15, width, top - height * 0.05);
+        path.cubicTo(width * 0.3, top - height * 0.2, width * 0.6, top + height * 0.15, width,
+                     top - height * 0.05);
         path.lineTo(width, height);
         painter.setBrush(QColor::fromHsv((hue + 90 + 20 * hill) % 360, 140, 150 - 50 * hill));
         painter.drawPath(path);
@@ -70,15 +74,17 @@ bool WriteGif(const QImage& picture, const std::filesystem::path& file) {
     const QList<QRgb> table = indexed.colorTable();
     std::vector<GifColorType> colours(256);
     for (int i = 0; i < int(table.size()) && i < 256; ++i)
-        colours[i] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+        colours[i] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
+                      GifByteType(qBlue(table[i]))};
 
     int error = 0;
     auto close = [](GifFileType* gif) { EGifCloseFile(gif, nullptr); };
     std::unique_ptr<GifFileType, decltype(close)> gif(EGifOpenFileName(file.c_str(), false, &error), close);
     if (!gif) return false;
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(256, colours.data()),
-                                                                      GifFreeMapObject);
-    if (!map || EGifPutScreenDesc(gif.get(), indexed.width(), indexed.height(), 8, 0, map.get()) == GIF_ERROR ||
+                                                                     GifFreeMapObject);
+    if (!map ||
+        EGifPutScreenDesc(gif.get(), indexed.width(), indexed.height(), 8, 0, map.get()) == GIF_ERROR ||
         EGifPutImageDesc(gif.get(), 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_ERROR)
         return false;
     for (int y = 0; y < indexed.height(); ++y) {
@@ -93,12 +99,16 @@ bool WriteGif(const QImage& picture, const std::filesystem::path& file) {
 bool WriteTestPicture(const std::filesystem::path& file, PictureFormat format, int index, int width,
                       int height) {
     const QImage photograph = Photograph(index);
-    const QImage picture = photograph.isNull() ? Landscape(index, width, height) : Framed(photograph, width, height);
+    const QImage picture =
+        photograph.isNull() ? Landscape(index, width, height) : Framed(photograph, width, height);
     const QString name = QString::fromStdString(file.string());
     switch (format) {
-    case PictureFormat::Jpeg: return picture.save(name, "JPEG", 90);
-    case PictureFormat::Bmp: return picture.convertToFormat(QImage::Format_RGB888).save(name, "BMP");
-    case PictureFormat::Gif: return WriteGif(picture, file);
+    case PictureFormat::Jpeg:
+        return picture.save(name, "JPEG", 90);
+    case PictureFormat::Bmp:
+        return picture.convertToFormat(QImage::Format_RGB888).save(name, "BMP");
+    case PictureFormat::Gif:
+        return WriteGif(picture, file);
     }
     return false;
 }

@@ -8,5 +8,5 @@ enum class PictureFormat { Jpeg, Gif, Bmp };
 // Writes picture number `index` of a small, fixed series as width x height pixels: one of
 // Debian's wallpaper photographs when it is installed, else a drawn landscape. False when the
 // file could not be written.
-bool WriteTestPicture(const std::filesystem::path& file, PictureFormat format, int index,
-                      int width, int height);
+bool WriteTestPicture(const std::filesystem::path& file, PictureFormat format, int index, int width,
+                      int height);

@@ -13,9 +13,9 @@ void CliJob::UseFakeWorker(int milliseconds) {
 }
 
 std::vector<std::string> CliJob::Args(const std::vector<std::string>& more) const {
-    std::vector<std::string> args = {"--source",   source.string(), "--target", target.string(),
-                                     "--title",    "Test album",    "--template", FirstTemplate(),
-                                     "--style",    "Web-album",     "--simple",   "--quiet"};
+    std::vector<std::string> args = {"--source", source.string(), "--target",   target.string(),
+                                     "--title",  "Test album",    "--template", FirstTemplate(),
+                                     "--style",  "Web-album",     "--simple",   "--quiet"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }

@@ -87,8 +87,8 @@ QSize JpegSize(const QString& path) {
         if (byte(at) != 0xFF) return {};
         const int marker = byte(at + 1);
         const int length = byte(at + 2) << 8 | byte(at + 3);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) return QSize(byte(at + 7) << 8 | byte(at + 8), byte(at + 5) << 8 | byte(at + 6));
         at += 2 + length;
     }
@@ -96,11 +96,10 @@ QSize JpegSize(const QString& path) {
 }
 
 bool FitsAsExpected(QSize picture, QSize source, QSize box) {
-    if (source.width() <= box.width() && source.height() <= box.height())
-        return picture == source;
-    const double scale = std::min(double(box.width()) / source.width(),
-                                  double(box.height()) / source.height());
+    if (source.width() <= box.width() && source.height() <= box.height()) return picture == source;
+    const double scale =
+        std::min(double(box.width()) / source.width(), double(box.height()) / source.height());
     return picture.width() <= box.width() && picture.height() <= box.height() &&
-           std::abs(picture.width() - source.width() * scale) <= 1.0 &&
-           std::abs(picture.height() - source.height() * scale) <= 1.0;
+        std::abs(picture.width() - source.width() * scale) <= 1.0 &&
+        std::abs(picture.height() - source.height() * scale) <= 1.0;
 }

@@ -11,10 +11,7 @@
 
 // Every seam of the wizard answered and watched by the test: installed while the object
 // lives, the real ones back afterwards.
-class TestSeams final : public MessageBoxes,
-                        public FolderDialog,
-                        public ShellOpener,
-                        public ProgramEnder {
+class TestSeams final : public MessageBoxes, public FolderDialog, public ShellOpener, public ProgramEnder {
 public:
     struct Message {
         std::string text, title;

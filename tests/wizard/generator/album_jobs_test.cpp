@@ -7,10 +7,12 @@ namespace {
 
 TEST(OutputNames, SixEndingsInOrderWithCaseCounted) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Photo.JPEG", "Photo.JPEG"}, {"photo.jpeg", "photo.jpg"}, {"a.bmp.gif", "a.jpg.jpg"},
-        {"a.gif", "a.jpg"},           {"a.jpg", "a.jpg"},          {"scan.dib", "scan.jpg"},
-        {"x.wmf", "x.jpg"},           {"x.emf", "x.jpg"},          {"x.Gif", "x.Gif"},
-        {"my.gift.bmp", "my.jpgt.jpg"}, {"a.jpeg.jpeg", "a.jpg.jpg"}, {"a b.gif", "a b.jpg"},
+        {"Photo.JPEG", "Photo.JPEG"}, {"photo.jpeg", "photo.jpg"},
+        {"a.bmp.gif", "a.jpg.jpg"},   {"a.gif", "a.jpg"},
+        {"a.jpg", "a.jpg"},           {"scan.dib", "scan.jpg"},
+        {"x.wmf", "x.jpg"},           {"x.emf", "x.jpg"},
+        {"x.Gif", "x.Gif"},           {"my.gift.bmp", "my.jpgt.jpg"},
+        {"a.jpeg.jpeg", "a.jpg.jpg"}, {"a b.gif", "a b.jpg"},
     };
     for (const auto& [source, output] : cases) EXPECT_EQ(OutputName(source), output) << source;
     EXPECT_EQ(ThumbnailName("a.jpg"), "thumb_a.jpg");
@@ -31,12 +33,14 @@ JobSettings Simple() {
 
 TEST(JobLines, ThumbnailIsAlwaysExactSizeAtFullQuality) {
     JobSettings job = Simple();
-    EXPECT_EQ(ThumbnailJob(job, "a b.gif").Line(), "-i C:\\Pics\\a b.gif -o D:\\Album\\thumb_a b.jpg -a 100 100 74");
+    EXPECT_EQ(ThumbnailJob(job, "a b.gif").Line(),
+              "-i C:\\Pics\\a b.gif -o D:\\Album\\thumb_a b.jpg -a 100 100 74");
     job.Advanced = -1;
     job.Width = -20;
     job.Height = 2147483647;
     job.Quality = 5;
-    EXPECT_EQ(ThumbnailJob(job, "x.bmp").Line(), "-i C:\\Pics\\x.bmp -o D:\\Album\\thumb_x.jpg -a 100 -20 2147483647");
+    EXPECT_EQ(ThumbnailJob(job, "x.bmp").Line(),
+              "-i C:\\Pics\\x.bmp -o D:\\Album\\thumb_x.jpg -a 100 -20 2147483647");
 }
 
 TEST(JobLines, DisplayCopyTakesTheFirstRowThatHolds) {
@@ -61,7 +65,8 @@ TEST(JobLines, DisplayCopyTakesTheFirstRowThatHolds) {
         job.intStretch = c.stretch;
         job.intMaxWidth = c.maxWidth;
         job.intMaxHeight = c.maxHeight;
-        EXPECT_EQ(DisplayCopyJob(job, "a.gif").Line(), std::string("-i C:\\Pics\\a.gif -o D:\\Album\\org_a.jpg") + c.conversion)
+        EXPECT_EQ(DisplayCopyJob(job, "a.gif").Line(),
+                  std::string("-i C:\\Pics\\a.gif -o D:\\Album\\org_a.jpg") + c.conversion)
             << c.advanced << c.stretch << c.maxWidth << c.maxHeight;
     }
 }
@@ -75,8 +80,13 @@ TEST(JobLines, ArgvHoldsEachPartWholeAndJoinsToTheLine) {
     const ResizeJob resize = DisplayCopyJob(job, "-a 1.gif");
     EXPECT_EQ(resize.program, "process");
     const std::vector<std::string> argv = resize.Argv("/opt/Pictavo dir/process");
-    const std::vector<std::string> expected = {"/opt/Pictavo dir/process", "-i", "/home/u/web-albums/my pics/-a 1.gif",
-                                               "-o", "/tmp/x -o y/org_-a 1.jpg", "-n", "-3"};
+    const std::vector<std::string> expected = {"/opt/Pictavo dir/process",
+                                               "-i",
+                                               "/home/u/web-albums/my pics/-a 1.gif",
+                                               "-o",
+                                               "/tmp/x -o y/org_-a 1.jpg",
+                                               "-n",
+                                               "-3"};
     EXPECT_EQ(argv, expected);
     std::string joined = argv[0];
     for (std::size_t i = 1; i < argv.size(); ++i) joined += " " + argv[i];

@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 
 TEST(FileListings, PatternsCaseHiddenFilesAndOrder) {
     AlbumSandbox sandbox(false);
-    for (const char* name : {"b.JPG", "a.gif", "B.jpg", "c.Jpeg", ".hidden.jpg", "d.png", "e.jpg.txt", "A.GIF",
-                             "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg", "z.emf", "y.bmp"})
+    for (const char* name : {"b.JPG", "a.gif", "B.jpg", "c.Jpeg", ".hidden.jpg", "d.png", "e.jpg.txt",
+                             "A.GIF", "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg", "z.emf", "y.bmp"})
         AlbumSandbox::Put(sandbox.source / name, "");
     fs::create_directory(sandbox.source / "folder.jpg");
     fs::create_symlink(sandbox.source / "a.gif", sandbox.source / "link.gif");
@@ -18,8 +18,8 @@ TEST(FileListings, PatternsCaseHiddenFilesAndOrder) {
 
     // Without regard to case, ties by bytes ("A.GIF" before "a.gif"), non-ASCII letters folded too.
     EXPECT_EQ(ListFiles(sandbox.source.string(), "*.gif;*.jpg;*.bmp;*.jpeg;*.emf"),
-              (std::vector<std::string>{"A.GIF", "a.gif", "B.jpg", "b.JPG", "c.Jpeg", "link.gif", "y.bmp", "z.emf",
-                                        "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg"}));
+              (std::vector<std::string>{"A.GIF", "a.gif", "B.jpg", "b.JPG", "c.Jpeg", "link.gif", "y.bmp",
+                                        "z.emf", "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg"}));
     EXPECT_EQ(ListFiles(sandbox.source.string() + "/", "*.emf"), (std::vector<std::string>{"z.emf"}));
     EXPECT_TRUE(ListFiles(sandbox.source.string(), "").empty());
 }
@@ -34,7 +34,8 @@ TEST(FileListings, AFolderThatCannotBeListedListsNothing) {
 
 TEST(FileListings, DirectoriesAreListedInTheSameOrder) {
     AlbumSandbox sandbox(false);
-    for (const char* name : {"beta", "Alpha", "alpha", ".hidden", "beta/deeper", "\xc3\xa9t\xc3\xa9", "gamma"})
+    for (const char* name :
+         {"beta", "Alpha", "alpha", ".hidden", "beta/deeper", "\xc3\xa9t\xc3\xa9", "gamma"})
         fs::create_directories(sandbox.source / name);
     AlbumSandbox::Put(sandbox.source / "readme.txt", "");
     fs::create_directory_symlink(sandbox.source / "gamma", sandbox.source / "linked");

@@ -25,8 +25,10 @@ TEST(ThumbnailTables, FullRowsAndTheEmptyListGetAFullSetOfEmptyCells) {
     for (int i = 0; i < 4; ++i) empties += "<TD></TD>\r\n";
     EXPECT_EQ(ThumbnailTable("<<thepicture>>", 4, {}), kOpen + empties + "</TABLE>\r\n");
     EXPECT_EQ(ThumbnailTable("<<theid>>", 4, {"a", "b", "c", "d"}),
-              kOpen + "<TR>\r\n<TD>0</TD>\r\n<TD>1</TD>\r\n<TD>2</TD>\r\n<TD>3</TD>\r\n"
-                      "</TR><TR><TD height='20' colspan='4'></TD></TR>\r\n" + empties + "</TABLE>\r\n");
+              kOpen +
+                  "<TR>\r\n<TD>0</TD>\r\n<TD>1</TD>\r\n<TD>2</TD>\r\n<TD>3</TD>\r\n"
+                  "</TR><TR><TD height='20' colspan='4'></TD></TR>\r\n" +
+                  empties + "</TABLE>\r\n");
     // Without a cell text the cells are empty around nothing.
     EXPECT_EQ(ThumbnailTable("", 2, {"a"}), kOpen + "<TR>\r\n<TD></TD>\r\n<TD></TD>\r\n</TABLE>\r\n");
 }

@@ -18,7 +18,8 @@ TEST(TextLines, CarriageReturnEndsALineALineFeedAloneDoesNot) {
         {"\r\n\r\n", {"", ""}},
         {"a\r\n\nb\r\n", {"a", "\nb"}},
     };
-    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << testing::PrintToString(text);
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(SplitTextLines(text), lines) << testing::PrintToString(text);
     EXPECT_EQ(JoinTextLines({"a\nb", ""}), "a\nb\r\n\r\n");
     EXPECT_EQ(ReadTextLines("/nonexistent/file"), std::nullopt);
 }

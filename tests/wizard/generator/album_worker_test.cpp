@@ -34,7 +34,8 @@ TEST(RunResize, StartsTheProgramWithEachPartWholeAndWaitsThroughSignals) {
     const ResizeJob job = Job(sandbox.source / "a b;$(echo x).gif", sandbox.target / "thumb_a b -o.jpg");
 
     // Signals during the wait interrupt waitpid; the wait goes on.
-    struct sigaction action {}, old {};
+    struct sigaction action {
+    }, old{};
     action.sa_handler = NoOp;
     sigaction(SIGALRM, &action, &old);
     itimerval every50ms{{0, 50000}, {0, 50000}}, off{};
@@ -55,7 +56,10 @@ TEST(RunResize, AProgramThatCannotBeStartedThrows) {
     AlbumSandbox::Put(sandbox.program / "plain", "not a program");
     EXPECT_THROW(runResize(sandbox.program.string(), "plain", job), WorkerNotStarted);
     // Executable, but no program: the start itself fails.
-    AlbumSandbox::Put(sandbox.program / "garbage", std::string("\x7f" "ELF\x01\x01", 6));
+    AlbumSandbox::Put(sandbox.program / "garbage",
+                      std::string("\x7f"
+                                  "ELF\x01\x01",
+                                  6));
     fs::permissions(sandbox.program / "garbage", fs::perms::owner_all);
     EXPECT_THROW(runResize(sandbox.program.string(), "garbage", job), WorkerNotStarted);
 }
@@ -64,7 +68,8 @@ TEST(RunResize, TheRealWorkerMakesItsPictureBeforeTheCallReturns) {
     AlbumSandbox sandbox;
     AlbumSandbox::AddPicture(sandbox.source, "a b.gif");
     fs::create_directory(sandbox.target / "my album");
-    runResize(sandbox.program.string(), "process", Job(sandbox.source / "a b.gif", sandbox.target / "my album" / "thumb_a b.jpg"));
+    runResize(sandbox.program.string(), "process",
+              Job(sandbox.source / "a b.gif", sandbox.target / "my album" / "thumb_a b.jpg"));
     const std::string jpeg = AlbumSandbox::Get(sandbox.target / "my album" / "thumb_a b.jpg");
     ASSERT_GE(jpeg.size(), 3u);
     EXPECT_EQ(jpeg.substr(0, 3), "\xff\xd8\xff");

@@ -8,11 +8,11 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "support/PageInFrame.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/WholeNumber.h"
 #include "wizard/pages/frmAdvanced.h"
 #include "wizard/shell/JobSettings.h"
-#include "support/PageInFrame.h"
 #include "wizard/shell/frmMain.h"
 
 namespace {
@@ -180,8 +180,8 @@ private slots:
 
     void sizeBoxesTakeFiveCharacters() {
         Open();
-        for (QLineEdit* box : {page->txtTumbWidth, page->txtTumbHeight, page->txtMaxWidth,
-                               page->txtMaxHeight}) {
+        for (QLineEdit* box :
+             {page->txtTumbWidth, page->txtTumbHeight, page->txtMaxWidth, page->txtMaxHeight}) {
             box->clear();
             QTest::keyClicks(box, "123456");
             QCOMPARE(box->text(), QString("12345"));
@@ -239,8 +239,7 @@ private slots:
     void keysChangeNotTheQuality() {
         Open();
         page->cboQuality->setFocus();
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_1,
-                            Qt::Key_5})
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_1, Qt::Key_5})
             QTest::keyClick(page->cboQuality, key);
         QCOMPARE(page->QualityText(), QString("70%"));
     }

@@ -9,9 +9,8 @@
 
 namespace {
 
-const PageTable DirectoryPages = {MakePage<StubPage<0>>, MakePage<frmSelDir>,
-                                  MakePage<StubPage<2>>, MakePage<StubPage<3>>,
-                                  MakePage<frmStoreDir>, MakePage<StubPage<5>>,
+const PageTable DirectoryPages = {MakePage<StubPage<0>>, MakePage<frmSelDir>,   MakePage<StubPage<2>>,
+                                  MakePage<StubPage<3>>, MakePage<frmStoreDir>, MakePage<StubPage<5>>,
                                   MakePage<StubPage<6>>};
 
 std::string& FieldOf(int page) { return page == 1 ? Settings.SourcePath : Settings.StorePath; }
@@ -33,9 +32,7 @@ private:
     QTemporaryDir dir;
 };
 
-void AddKinds() {
-    QTest::addColumn<int>("page");
-}
+void AddKinds() { QTest::addColumn<int>("page"); }
 
 void ShowPage(int page, const QString& stored) {
     FieldOf(page) = stored.toStdString();
@@ -103,8 +100,7 @@ void DirectoryTest::folderDialog_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<unsigned>("flags");
     QTest::newRow("image directory") << 1 << "Select image directory" << 1u;
-    QTest::newRow("thumbnail directory, new folders allowed")
-        << 4 << "Select thumbnail directory" << 65u;
+    QTest::newRow("thumbnail directory, new folders allowed") << 4 << "Select thumbnail directory" << 65u;
 }
 
 void DirectoryTest::folderDialog() {
@@ -157,19 +153,24 @@ void DirectoryTest::nextButtonAndField_data() {
         {"a path that is gone still enables", "$T/gone", {}, true, "$T/gone", 0},
         {"typed down to one character", "$T/photos", {"set:x"}, false, "$T/photos", 0},
         {"typing alone stores nothing", "", {"set:ab"}, true, "", 0},
-        {"existing directory stored on leaving", "", {"set:$T/photos", "leave"}, true,
-         "$T/photos", 0},
+        {"existing directory stored on leaving", "", {"set:$T/photos", "leave"}, true, "$T/photos", 0},
         {"existing file", "", {"set:$T/photos/a.jpg", "leave"}, true, "$T/photos/a.jpg", 0},
         {"wildcard that matches", "", {"set:$T/pho*", "leave"}, true, "$T/pho*", 0},
-        {"wildcard that matches a file", "", {"set:$T/photos/?.jpg", "leave"}, true,
-         "$T/photos/?.jpg", 0},
+        {"wildcard that matches a file", "", {"set:$T/photos/?.jpg", "leave"}, true, "$T/photos/?.jpg", 0},
         {"wildcard that matches nothing", "$T", {"set:$T/zz*", "leave"}, false, "$T", 1},
         {"missing directory", "$T/photos", {"set:$T/later", "leave"}, false, "$T/photos", 1},
-        {"missing, made meanwhile, left again", "$T/photos",
-         {"set:$T/later", "leave", "mkdir:$T/later", "leave"}, false, "$T/photos", 1},
-        {"missing, made meanwhile, edited", "$T/photos",
-         {"set:$T/later", "leave", "mkdir:$T/later", "set:$T/later/", "leave"}, true,
-         "$T/later/", 1},
+        {"missing, made meanwhile, left again",
+         "$T/photos",
+         {"set:$T/later", "leave", "mkdir:$T/later", "leave"},
+         false,
+         "$T/photos",
+         1},
+        {"missing, made meanwhile, edited",
+         "$T/photos",
+         {"set:$T/later", "leave", "mkdir:$T/later", "set:$T/later/", "leave"},
+         true,
+         "$T/later/",
+         1},
         {"too short to store though it exists", "", {"set:/", "leave"}, false, "", 0},
         {"folder dialog cancelled", "$T/photos", {"browse:"}, false, "", 0},
         {"folder dialog, a directory", "", {"browse:$T/photos"}, true, "$T/photos", 0},
@@ -221,10 +222,10 @@ void DirectoryTest::clickingNextChecksFirst_data() {
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QString>("field");
     for (const int page : {1, 4}) {
-        QTest::addRow("existing directory typed, page %d", page)
-            << page << "$T" << "$T/photos" << true << "$T/photos";
-        QTest::addRow("missing directory typed, page %d", page)
-            << page << "$T" << "$T/nowhere" << false << "$T";
+        QTest::addRow("existing directory typed, page %d", page) << page << "$T"
+                                                                 << "$T/photos" << true << "$T/photos";
+        QTest::addRow("missing directory typed, page %d", page) << page << "$T"
+                                                                << "$T/nowhere" << false << "$T";
         QTest::addRow("stored path no longer there, page %d", page)
             << page << "$T/gone" << QString() << false << "$T/gone";
     }

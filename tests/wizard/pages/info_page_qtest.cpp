@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "support/PageInFrame.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/pages/frmInfo.h"
@@ -18,7 +19,6 @@
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
-#include "support/PageInFrame.h"
 #include "wizard/shell/frmMain.h"
 
 extern char** environ;
@@ -101,9 +101,9 @@ private slots:
         // Subdirectories only, by name alone, alphabetical with case aside, hidden ones left out.
         QCOMPARE(Entries(*page->cboTemplate), QStringList({"Alpha", "beta", "gamma"}));
         QCOMPARE(page->cboTemplate->currentText(), QString("Alpha"));
-        QCOMPARE(Entries(*page->cboStyle),
-                 QStringList({"Web-album", "Single page 4 cols", "Single page 5 cols",
-                              "Single page 6 cols"}));
+        QCOMPARE(
+            Entries(*page->cboStyle),
+            QStringList({"Web-album", "Single page 4 cols", "Single page 5 cols", "Single page 6 cols"}));
         QVERIFY(page->labNoTemplate->isHidden());
         QVERIFY(shown->SaveScreen("info"));
     }
@@ -112,21 +112,19 @@ private slots:
         Open();
         const QString br = "\n\r";
         QCOMPARE(page->labInfo->text(),
-                 "At this point you might be willing to set a few options for the thumbnail page" +
-                     br + br + "Set a title for your index page:" + br.repeated(4) +
-                     "Insert some information about the pictures when available:" +
-                     br.repeated(7) + "Please select a template for your thumbnail page:" +
-                     br.repeated(4) + "Select a style for your thumbnail page:" + br + br + "\n");
+                 "At this point you might be willing to set a few options for the thumbnail page" + br + br +
+                     "Set a title for your index page:" + br.repeated(4) +
+                     "Insert some information about the pictures when available:" + br.repeated(7) +
+                     "Please select a template for your thumbnail page:" + br.repeated(4) +
+                     "Select a style for your thumbnail page:" + br + br + "\n");
         // Every prompt is drawn above the control that answers it.
         const QStringList lines = PromptLabel::Lines(page->labInfo->text());
         const auto bottomOf = [&](const QString& prompt) {
             return page->labInfo->y() + (lines.indexOf(prompt) + 1) * PromptLabel::LinePitch;
         };
         QVERIFY(bottomOf("Set a title for your index page:") <= page->txtPageTitle->y());
-        QVERIFY(bottomOf("Insert some information about the pictures when available:") <=
-                page->txtInfo->y());
-        QVERIFY(bottomOf("Please select a template for your thumbnail page:") <=
-                page->cboTemplate->y());
+        QVERIFY(bottomOf("Insert some information about the pictures when available:") <= page->txtInfo->y());
+        QVERIFY(bottomOf("Please select a template for your thumbnail page:") <= page->cboTemplate->y());
         QVERIFY(page->cboTemplate->geometry().bottom() <
                 bottomOf("Select a style for your thumbnail page:") - PromptLabel::LinePitch);
         QVERIFY(bottomOf("Select a style for your thumbnail page:") <= page->cboStyle->y());
@@ -137,11 +135,21 @@ private slots:
         QTest::addColumn<QString>("storedTemplate");
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("templ");
-        QTest::newRow("both match") << "Single page 5 cols" << "gamma" << "Single page 5 cols"
+        QTest::newRow("both match") << "Single page 5 cols"
+                                    << "gamma"
+                                    << "Single page 5 cols"
                                     << "gamma";
-        QTest::newRow("case counts") << "web-album" << "alpha" << "Single page 6 cols" << "gamma";
-        QTest::newRow("gone") << "Slideshow" << "Removed" << "Single page 6 cols" << "gamma";
-        QTest::newRow("no template yet") << "Single page 4 cols" << "" << "Single page 4 cols"
+        QTest::newRow("case counts") << "web-album"
+                                     << "alpha"
+                                     << "Single page 6 cols"
+                                     << "gamma";
+        QTest::newRow("gone") << "Slideshow"
+                              << "Removed"
+                              << "Single page 6 cols"
+                              << "gamma";
+        QTest::newRow("no template yet") << "Single page 4 cols"
+                                         << ""
+                                         << "Single page 4 cols"
                                          << "Alpha";
     }
 
@@ -202,12 +210,12 @@ private slots:
 
     void keysChangeNeitherDropDown() {
         Open();
-        for (QComboBox* box : {static_cast<QComboBox*>(page->cboStyle),
-                               static_cast<QComboBox*>(page->cboTemplate)}) {
+        for (QComboBox* box :
+             {static_cast<QComboBox*>(page->cboStyle), static_cast<QComboBox*>(page->cboTemplate)}) {
             box->setFocus();
             const int before = box->currentIndex();
-            for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up,
-                                Qt::Key_Home, Qt::Key_S, Qt::Key_G, Qt::Key_Space})
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Home,
+                                Qt::Key_S, Qt::Key_G, Qt::Key_Space})
                 QTest::keyClick(box, key);
             QCOMPARE(box->currentIndex(), before);
             // Nor in the open list: arrows and Return pick nothing.
@@ -226,7 +234,9 @@ private slots:
         page->cboTemplate->setCurrentIndex(page->cboTemplate->findText("beta"));
         page->cboStyle->setCurrentIndex(1);
         page->Form_Unload();
-        QCOMPARE(Settings.PageTitle, std::string("Gr\xC3\xB6\xC3\x9F" "e & Co"));
+        QCOMPARE(Settings.PageTitle,
+                 std::string("Gr\xC3\xB6\xC3\x9F"
+                             "e & Co"));
         QCOMPARE(Settings.PageInfo, std::string("Day one\nDay two\n\nDay four"));
         QCOMPARE(Settings.Template, std::string("beta"));
         QCOMPARE(Settings.TemplateType, std::string("Single page 4 cols"));
@@ -247,10 +257,14 @@ private slots:
     void stripFileName_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("full path") << "/opt/pictavo/templates/Blue sky" << "Blue sky";
-        QTest::newRow("no separator") << "plain" << "plain";
-        QTest::newRow("trailing separator") << "/opt/templates/" << "";
-        QTest::newRow("backslash is a letter here") << "/t/a\\b" << "a\\b";
+        QTest::newRow("full path") << "/opt/pictavo/templates/Blue sky"
+                                   << "Blue sky";
+        QTest::newRow("no separator") << "plain"
+                                      << "plain";
+        QTest::newRow("trailing separator") << "/opt/templates/"
+                                            << "";
+        QTest::newRow("backslash is a letter here") << "/t/a\\b"
+                                                    << "a\\b";
     }
 
     void stripFileName() {

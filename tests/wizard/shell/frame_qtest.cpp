@@ -40,10 +40,10 @@ void FrameTest::controlsAtTheirDesignedPlaces() {
     FrameRig rig(AllStubPages);
     frmMain& f = rig.Frame();
     const QMap<QString, QWidget*> controls{
-        {"imgLogo", f.imgLogo},   {"labFormFunction", f.labFormFunction},
-        {"cmdExit", f.cmdExit},   {"cmdDonate", f.cmdDonate},
-        {"frmNav", f.frmNav},     {"cmdPrev", f.cmdPrev},
-        {"cmdNext", f.cmdNext},   {"frmTop", f.frmTop},
+        {"imgLogo", f.imgLogo},      {"labFormFunction", f.labFormFunction},
+        {"cmdExit", f.cmdExit},      {"cmdDonate", f.cmdDonate},
+        {"frmNav", f.frmNav},        {"cmdPrev", f.cmdPrev},
+        {"cmdNext", f.cmdNext},      {"frmTop", f.frmTop},
         {"frmButtons", f.frmButtons}};
     const QRect at = controls[name]->geometry();
     // A left of -1: the layout places it from the right edge (tested below).

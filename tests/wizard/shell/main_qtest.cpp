@@ -15,14 +15,14 @@ private slots:
 void MainTest::loadsTheStoreThenShowsTheWelcomePage() {
     StoreSandbox stores;
     FakeSeams seams;
-    StoreSandbox::Put(stores.UserFile(), UserStoreText("\"SourcePath\"=\"/srv/photos\"\r\n"
-                                                       "\"Advanced\"=dword:ffffffff\r\n"));
+    StoreSandbox::Put(stores.UserFile(),
+                      UserStoreText("\"SourcePath\"=\"/srv/photos\"\r\n"
+                                    "\"Advanced\"=dword:ffffffff\r\n"));
     const std::string before = StoreSandbox::Get(stores.UserFile());
     Settings = JobSettings{};
     CurrentPageIndex = 5;  // Main starts from "no page shown", whatever was there
-    SetPageTable({MakePage<frmWelcome>, MakePage<StubPage<1>>, MakePage<StubPage<2>>,
-                  MakePage<StubPage<3>>, MakePage<StubPage<4>>, MakePage<StubPage<5>>,
-                  MakePage<StubPage<6>>});
+    SetPageTable({MakePage<frmWelcome>, MakePage<StubPage<1>>, MakePage<StubPage<2>>, MakePage<StubPage<3>>,
+                  MakePage<StubPage<4>>, MakePage<StubPage<5>>, MakePage<StubPage<6>>});
 
     Main();
 

@@ -14,9 +14,8 @@
 
 namespace {
 
-const PageTable StubsAndResult = {MakePage<StubPage<0>>, MakePage<StubPage<1>>,
-                                  MakePage<StubPage<2>>, MakePage<StubPage<3>>,
-                                  MakePage<StubPage<4>>, MakePage<StubPage<5>>,
+const PageTable StubsAndResult = {MakePage<StubPage<0>>, MakePage<StubPage<1>>, MakePage<StubPage<2>>,
+                                  MakePage<StubPage<3>>, MakePage<StubPage<4>>, MakePage<StubPage<5>>,
                                   MakePage<frmResult>};
 
 bool Logged(const std::string& entry) {
@@ -263,9 +262,9 @@ void NavigationTest::documentUrls_data() {
                                         << "file:///tmp/my%20album/index.htm";
     QTest::newRow("non-ASCII") << QString::fromUtf8("/tmp/Fotos \xc3\xa4/index.htm")
                                << "file:///tmp/Fotos%20%C3%A4/index.htm";
-    QTest::newRow("relative") << "album/index.htm"
-                              << QUrl::fromLocalFile(QDir::current().filePath("album/index.htm"))
-                                     .toString(QUrl::FullyEncoded);
+    QTest::newRow("relative")
+        << "album/index.htm"
+        << QUrl::fromLocalFile(QDir::current().filePath("album/index.htm")).toString(QUrl::FullyEncoded);
 }
 
 void NavigationTest::documentUrls() {

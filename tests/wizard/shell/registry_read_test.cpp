@@ -8,24 +8,24 @@ namespace {
 const std::string kKeyPath = "Software\\Kelvaro\\Pictavo";
 
 struct ReadCase {
-    const char* line;       // the value "V" as a hand-written file holds it
-    const char* text;       // what ReadRegString gives
-    int32_t number;         // what ReadRegNumber gives
+    const char* line;  // the value "V" as a hand-written file holds it
+    const char* text;  // what ReadRegString gives
+    int32_t number;    // what ReadRegNumber gives
 };
 
 TEST(RegistryRead, TypesSizesAndNulsFollowTheReadRules) {
     const ReadCase cases[] = {
         {"\"V\"=\"plain\"", "plain", 0},
         {"\"V\"=\"\"", "", 0},
-        {"\"V\"=hex(2):25,54,4d,50,25,00", "", 0},          // REG_EXPAND_SZ is not text here
-        {"\"V\"=dword:00000046", "", 70},                   // a number where text is expected
-        {"\"V\"=hex(1):61,62,00,63,64,00", "ab", 0},        // a NUL inside ends the text
-        {"\"V\"=hex(1):61,62,63", "abc", 0},                // no NUL at all: the whole data
+        {"\"V\"=hex(2):25,54,4d,50,25,00", "", 0},    // REG_EXPAND_SZ is not text here
+        {"\"V\"=dword:00000046", "", 70},             // a number where text is expected
+        {"\"V\"=hex(1):61,62,00,63,64,00", "ab", 0},  // a NUL inside ends the text
+        {"\"V\"=hex(1):61,62,63", "abc", 0},          // no NUL at all: the whole data
         {"\"V\"=dword:ffffffff", "", -1},
-        {"\"V\"=hex(4):07,01", "", 263},                    // shorter data fills the low bytes
-        {"\"V\"=hex(4):01,00,00,00,00", "", 0},             // longer than the 4-byte buffer
-        {"\"V\"=hex:46,00,00,00", "", 0},                   // 4 bytes of another type
-        {"\"V\"=\"70\"", "70", 0},                          // a number stored as text
+        {"\"V\"=hex(4):07,01", "", 263},         // shorter data fills the low bytes
+        {"\"V\"=hex(4):01,00,00,00,00", "", 0},  // longer than the 4-byte buffer
+        {"\"V\"=hex:46,00,00,00", "", 0},        // 4 bytes of another type
+        {"\"V\"=\"70\"", "70", 0},               // a number stored as text
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -40,7 +40,8 @@ TEST(RegistryRead, MissingStoreKeyOrValueReadsEmpty) {
     StoreSandbox sandbox;
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "V"), "");
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "V"), 0);
-    sandbox.Put(sandbox.UserFile(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"V\"=\"x\"\r\n");
+    sandbox.Put(sandbox.UserFile(),
+                "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"V\"=\"x\"\r\n");
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "V"), "");
     // The machine store's key of the same path is another key.
     sandbox.Put(sandbox.SystemFile(), UserStoreText("\"V\"=\"user's\"\r\n"));

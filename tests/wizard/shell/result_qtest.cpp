@@ -9,9 +9,8 @@
 #include "wizard/shell/modExecute.h"
 
 namespace {
-const PageTable ResultLast = {MakePage<StubPage<0>>, MakePage<StubPage<1>>,
-                              MakePage<StubPage<2>>, MakePage<StubPage<3>>,
-                              MakePage<StubPage<4>>, MakePage<StubPage<5>>,
+const PageTable ResultLast = {MakePage<StubPage<0>>, MakePage<StubPage<1>>, MakePage<StubPage<2>>,
+                              MakePage<StubPage<3>>, MakePage<StubPage<4>>, MakePage<StubPage<5>>,
                               MakePage<frmResult>};
 
 // The result page as the generation page reaches it after a complete run.

@@ -35,8 +35,8 @@ TEST_F(SettingsPersistence, FirstRunGetsTheDefaults) {
     EXPECT_EQ(Settings.PWidth, 500);
     EXPECT_EQ(Settings.PHeight, 330);
     EXPECT_EQ(Settings.OnExit, 1);
-    for (int16_t flag : {Settings.FastAndEasy, Settings.Advanced, Settings.intMaxWidth,
-                         Settings.intMaxHeight, Settings.intStretch})
+    for (int16_t flag : {Settings.FastAndEasy, Settings.Advanced, Settings.intMaxWidth, Settings.intMaxHeight,
+                         Settings.intStretch})
         EXPECT_EQ(flag, 0);
 }
 
@@ -46,7 +46,7 @@ TEST_F(SettingsPersistence, OnlyAZeroGetsADefaultAndQualityZeroChecksTheBox) {
     EXPECT_EQ(Settings.Quality, 70);
     EXPECT_EQ(Settings.OnExit, 1);
     EXPECT_EQ(Settings.Width, -5);
-    EXPECT_EQ(Settings.Height, 74);   // a text where a number belongs reads 0: the default
+    EXPECT_EQ(Settings.Height, 74);  // a text where a number belongs reads 0: the default
     EXPECT_EQ(Settings.PWidth, 500);
 
     Load("\"Quality\"=dword:00000032\r\n\"OnExit\"=dword:00000000\r\n");
@@ -76,8 +76,23 @@ TEST_F(SettingsPersistence, SixteenBitFieldsAreSignExtendedAndOutOfRangeLoadsZer
 }
 
 TEST_F(SettingsPersistence, SaveWritesEveryFieldInOrderAndTheProgramDirectoryToTheMachine) {
-    Settings = {"/home/u/pics/", "/home/u/album/", "Holiday", "<b>Info</b>", "Classic", "Web-album",
-                80, 120, 90, 0, -1, 0, 640, 480, 1, 0, 1};
+    Settings = {"/home/u/pics/",
+                "/home/u/album/",
+                "Holiday",
+                "<b>Info</b>",
+                "Classic",
+                "Web-album",
+                80,
+                120,
+                90,
+                0,
+                -1,
+                0,
+                640,
+                480,
+                1,
+                0,
+                1};
     SaveSettings();
     EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
               UserStoreText("\"SourcePath\"=\"/home/u/pics/\"\r\n"

@@ -17,11 +17,10 @@ const std::string kKeyPath = "Software\\Kelvaro\\Pictavo";
 
 TEST(StoreFile, ValuesOfOtherKeysAndTypesAreKept) {
     StoreSandbox sandbox;
-    const std::string others =
-        "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-        "\"Path\"=hex(2):25,48,00\r\n"
-        "\"Blob\"=hex:00,01\r\n"
-        "\"Odd\"=hex(7):61,00,00\r\n";
+    const std::string others = "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                               "\"Path\"=hex(2):25,48,00\r\n"
+                               "\"Blob\"=hex:00,01\r\n"
+                               "\"Odd\"=hex(7):61,00,00\r\n";
     sandbox.Put(sandbox.UserFile(), "REGEDIT4\r\n\r\n" + others);
     WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 100);
     EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
@@ -32,11 +31,10 @@ TEST(StoreFile, ValuesOfOtherKeysAndTypesAreKept) {
 
 TEST(StoreFile, ADamagedFileIsUsedAsFarAsItReadsAndCopiedAsideBeforeItIsReplaced) {
     StoreSandbox sandbox;
-    const std::string damaged = UserStoreText(
-        "\"Good\"=\"kept\"\r\n"
-        "\"Broken\"=dword:xyz\r\n"
-        "\xff\xfe\x01 not a value\r\n"
-        "\"Width\"=dword:00000050\r\n");
+    const std::string damaged = UserStoreText("\"Good\"=\"kept\"\r\n"
+                                              "\"Broken\"=dword:xyz\r\n"
+                                              "\xff\xfe\x01 not a value\r\n"
+                                              "\"Width\"=dword:00000050\r\n");
     sandbox.Put(sandbox.UserFile(), damaged);
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Good"), "kept");
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Broken"), 0);
@@ -46,8 +44,9 @@ TEST(StoreFile, ADamagedFileIsUsedAsFarAsItReadsAndCopiedAsideBeforeItIsReplaced
 
     WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Height", 74);
     EXPECT_EQ(sandbox.Get(sandbox.UserFile().string() + ".damaged"), damaged);
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
-              UserStoreText("\"Good\"=\"kept\"\r\n\"Width\"=dword:00000050\r\n\"Height\"=dword:0000004a\r\n"));
+    EXPECT_EQ(
+        sandbox.Get(sandbox.UserFile()),
+        UserStoreText("\"Good\"=\"kept\"\r\n\"Width\"=dword:00000050\r\n\"Height\"=dword:0000004a\r\n"));
 }
 
 TEST(StoreFile, AStoreThatCannotBeWrittenFailsSilently) {

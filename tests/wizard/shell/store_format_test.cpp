@@ -58,17 +58,16 @@ TEST(StoreFormat, EveryTypeIsWrittenWithItsBytesAndReadBack) {
 }
 
 TEST(StoreFormat, ReadsHandWrittenFilesAsTheRegistryExportsThem) {
-    const RegFile file = ParseRegFile(
-        "REGEDIT4\n"
-        "\n"
-        "; a comment\n"
-        "[HKEY_CURRENT_USER\\Software\\Other]\n"
-        "@=\"default\"\n"
-        "[hkey_current_user\\software\\kelvaro\\pictavo]\n"
-        "\"Long\"=hex:01,02,\\\n"
-        "  03,04\n"
-        "\"Width\" = dword:64\n"
-        "\"width\"=dword:65\n");
+    const RegFile file = ParseRegFile("REGEDIT4\n"
+                                      "\n"
+                                      "; a comment\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                                      "@=\"default\"\n"
+                                      "[hkey_current_user\\software\\kelvaro\\pictavo]\n"
+                                      "\"Long\"=hex:01,02,\\\n"
+                                      "  03,04\n"
+                                      "\"Width\" = dword:64\n"
+                                      "\"width\"=dword:65\n");
     EXPECT_FALSE(file.damaged);
     ASSERT_NE(file.Find(kKey, "Long"), nullptr);
     EXPECT_EQ(file.Find(kKey, "Long")->data, "\x01\x02\x03\x04"s);
@@ -80,21 +79,24 @@ TEST(StoreFormat, ReadsHandWrittenFilesAsTheRegistryExportsThem) {
 }
 
 TEST(StoreFormat, DamagedLinesReadAsMissingAndTheRestIsKept) {
-    const RegFile file = ParseRegFile(
-        "REGEDIT4\r\n"
-        "\"Orphan\"=dword:1\r\n"
-        "[" + kKey + "]\r\n"
-        "\"Good\"=\"yes\"\r\n"
-        "\"Open\"=\"no end\r\n"
-        "\"BadEscape\"=\"a\\nb\"\r\n"
-        "\"Big\"=dword:123456789\r\n"
-        "\"Odd\"=hex:1,zz\r\n"
-        "\"Type\"=hex(q):01\r\n"
-        "garbage \x01\xff\r\n"
-        "[HKEY_CURRENT_USER\\Unclosed\r\n"
-        "\"Lost\"=dword:1\r\n"
-        "[" + kKey + "]\r\n"
-        "\"Later\"=dword:2\r\n");
+    const RegFile file = ParseRegFile("REGEDIT4\r\n"
+                                      "\"Orphan\"=dword:1\r\n"
+                                      "[" +
+                                      kKey +
+                                      "]\r\n"
+                                      "\"Good\"=\"yes\"\r\n"
+                                      "\"Open\"=\"no end\r\n"
+                                      "\"BadEscape\"=\"a\\nb\"\r\n"
+                                      "\"Big\"=dword:123456789\r\n"
+                                      "\"Odd\"=hex:1,zz\r\n"
+                                      "\"Type\"=hex(q):01\r\n"
+                                      "garbage \x01\xff\r\n"
+                                      "[HKEY_CURRENT_USER\\Unclosed\r\n"
+                                      "\"Lost\"=dword:1\r\n"
+                                      "[" +
+                                      kKey +
+                                      "]\r\n"
+                                      "\"Later\"=dword:2\r\n");
     EXPECT_TRUE(file.damaged);
     for (const char* name : {"Orphan", "Open", "BadEscape", "Big", "Odd", "Type", "Lost"})
         EXPECT_EQ(file.Find(kKey, name), nullptr) << name;

@@ -9,9 +9,8 @@
 #include "wizard/shell/modExecute.h"
 
 namespace {
-const PageTable WelcomeFirst = {MakePage<frmWelcome>,  MakePage<StubPage<1>>,
-                                MakePage<StubPage<2>>, MakePage<StubPage<3>>,
-                                MakePage<StubPage<4>>, MakePage<StubPage<5>>,
+const PageTable WelcomeFirst = {MakePage<frmWelcome>,  MakePage<StubPage<1>>, MakePage<StubPage<2>>,
+                                MakePage<StubPage<3>>, MakePage<StubPage<4>>, MakePage<StubPage<5>>,
                                 MakePage<StubPage<6>>};
 
 frmWelcome& Welcome() { return *qobject_cast<frmWelcome*>(CurrentPage); }
@@ -92,8 +91,7 @@ void WelcomeTest::leavingStoresTheChoice() {
     NavigatePage(CurrentPageIndex, true);
     const QPoint onTheCaption(12, 8);
     if (click == "simple") QTest::mouseClick(Welcome().optSimpel, Qt::LeftButton, {}, onTheCaption);
-    if (click == "advanced")
-        QTest::mouseClick(Welcome().optAdvanced, Qt::LeftButton, {}, onTheCaption);
+    if (click == "advanced") QTest::mouseClick(Welcome().optAdvanced, Qt::LeftButton, {}, onTheCaption);
     rig.Next();
     QCOMPARE(Settings.Advanced, advanced);
     QCOMPARE(Settings.FastAndEasy, fastAndEasy);

@@ -22,7 +22,8 @@ TEST(BitmapEncoders, JpegPatternsAreFoundInAnyCase) {
     cBitmap bitmap;
     for (const char* key : {"*.jpg", "*.JPG", "*.Jpg", "*.jpeg", "*.JPE", "*.jfif", "*.JFIF"})
         EXPECT_EQ(bitmap.ExtensionExists(key), 0) << key;
-    for (const char* key : {"*.png", "jpg", "*.jpg ", "", "*.JPG;*.JPEG"}) EXPECT_EQ(bitmap.ExtensionExists(key), -1) << key;
+    for (const char* key : {"*.png", "jpg", "*.jpg ", "", "*.JPG;*.JPEG"})
+        EXPECT_EQ(bitmap.ExtensionExists(key), -1) << key;
     EXPECT_NE(bitmap.EncoderClsid(0), imaging::Guid{});
     EXPECT_THROW(bitmap.EncoderClsid(-1), std::out_of_range);
     EXPECT_THROW(bitmap.EncoderClsid(1), std::out_of_range);
@@ -47,9 +48,9 @@ TEST(BitmapEncoders, OnlyTheLastPatternIsTrimmed) {
 
 TEST(BitmapStatus, TextsOfTheTable) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "Unknown GDI+ Error"},     {1, "Generic Error"},       {2, "Invalid Parameter"},
-        {3, "Out Of Memory"},          {10, "File Not Found"},     {13, "Unknown Image Format"},
-        {14, "FontFamily Not Found"},  {16, "Not TrueType Font"},  {17, "Unsupported Gdiplus Version"},
+        {0, "Unknown GDI+ Error"},      {1, "Generic Error"},       {2, "Invalid Parameter"},
+        {3, "Out Of Memory"},           {10, "File Not Found"},     {13, "Unknown Image Format"},
+        {14, "FontFamily Not Found"},   {16, "Not TrueType Font"},  {17, "Unsupported Gdiplus Version"},
         {20, "Property Not Supported"}, {21, "Unknown GDI+ Error"}, {-1, "Unknown GDI+ Error"},
     };
     for (auto [status, text] : cases) EXPECT_EQ(cBitmap::GdiErrorString(status), text) << status;
@@ -66,7 +67,8 @@ TEST(BitmapStatus, FailuresAreRememberedAnnouncedAndClearedBySuccess) {
     EXPECT_EQ(bitmap.Height(), 0);
     // The size and format queries after a failed load fail too, and are the last calls.
     EXPECT_EQ(bitmap.CurErr(), imaging::InvalidParameter);
-    const std::vector<Event> expected = {{10, "File Not Found"}, {2, "Invalid Parameter"}, {2, "Invalid Parameter"}};
+    const std::vector<Event> expected = {
+        {10, "File Not Found"}, {2, "Invalid Parameter"}, {2, "Invalid Parameter"}};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(bitmap.CreateFromScan0(3, 2, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
     EXPECT_EQ(bitmap.CurErr(), imaging::Ok);
@@ -93,7 +95,8 @@ TEST(BitmapLoad, FormatIsToldByMagicBytesNotByName) {
     EXPECT_EQ(bitmap.Width(), 48);
     EXPECT_EQ(bitmap.Height(), 32);
     EXPECT_EQ(bitmap.PixelFormat(), imaging::PixelFormat24bppRGB);
-    EXPECT_EQ((std::tuple{bitmap.BoundsRect().Left, bitmap.BoundsRect().Width, bitmap.BoundsRect().Height}), (std::tuple{0, 48, 32}));
+    EXPECT_EQ((std::tuple{bitmap.BoundsRect().Left, bitmap.BoundsRect().Width, bitmap.BoundsRect().Height}),
+              (std::tuple{0, 48, 32}));
     for (const char* name : {"text.jpg", "drawing.wmf", "drawing.emf"}) {
         cBitmap other;
         EXPECT_EQ(other.LoadFromFile(folder / name), imaging::UnknownImageFormat) << name;
@@ -118,13 +121,15 @@ TEST(BitmapCreate, EmptyBitmapsOfGoodSizesOnly) {
     };
     for (const Case& c : cases) {
         cBitmap bitmap;
-        EXPECT_EQ(bitmap.CreateFromScan0(c.width, c.height, 0, c.format, nullptr), c.status) << c.width << "x" << c.height;
+        EXPECT_EQ(bitmap.CreateFromScan0(c.width, c.height, 0, c.format, nullptr), c.status)
+            << c.width << "x" << c.height;
         EXPECT_EQ(bitmap.Width(), c.status == imaging::Ok ? c.width : 0);
         EXPECT_EQ(bitmap.PixelFormat(), c.status == imaging::Ok ? c.format : 0);
     }
     cBitmap external;
     uint8_t memory[12] = {};
-    EXPECT_EQ(external.CreateFromScan0(2, 2, 6, imaging::PixelFormat24bppRGB, memory), imaging::NotImplemented);
+    EXPECT_EQ(external.CreateFromScan0(2, 2, 6, imaging::PixelFormat24bppRGB, memory),
+              imaging::NotImplemented);
 }
 
 TEST(BitmapDispose, IsHarmlessWhenEmptyAndWhenRepeated) {

@@ -69,7 +69,8 @@ TEST(BmpHeader, SidesOf65536AreTooLargeForEveryLayout) {
 }
 
 TEST(BmpHeader, FilesCutInsideTheHeadersAreRefused) {
-    const auto good = fixture::MakeBmp({40, 16, 3, false, {0xF800, 0x07E0, 0x1F, 0}}, fixture::ColourPicture(8));
+    const auto good =
+        fixture::MakeBmp({40, 16, 3, false, {0xF800, 0x07E0, 0x1F, 0}}, fixture::ColourPicture(8));
     // Inside the file header, inside the info header, inside the masks that follow it.
     for (size_t size : {2, 10, 17, 30, 53, 60}) {
         const std::vector<uint8_t> cut(good.begin(), good.begin() + size);
@@ -78,9 +79,9 @@ TEST(BmpHeader, FilesCutInsideTheHeadersAreRefused) {
 }
 
 TEST(BmpHeader, OtherBytesAreNotABmp) {
-    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{'B'},
-                                              std::vector<uint8_t>{'B', 'A', 40, 0, 0, 0},
-                                              std::vector<uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}}) {
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{'B'}, std::vector<uint8_t>{'B', 'A', 40, 0, 0, 0},
+          std::vector<uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}}) {
         EXPECT_EQ(fixture::Decode(imaging::OpenBmp, bytes).open, imaging::UnknownImageFormat);
     }
 }
@@ -104,8 +105,9 @@ TEST(BmpPixels, IndicesPastAShortPaletteAreBlack) {
         for (int x = 0; x < picture.width; ++x) rows.push_back(picture.IndexAt(x, y));
         rows.push_back(0);  // pads 35 to 36
     }
-    const auto d = fixture::Decode(imaging::OpenBmp,
-                                   fixture::MakeBmpFile({40, 8}, picture.width, picture.height, twoColours.palette, rows));
+    const auto d = fixture::Decode(
+        imaging::OpenBmp,
+        fixture::MakeBmpFile({40, 8}, picture.width, picture.height, twoColours.palette, rows));
     ASSERT_EQ(d.decode, imaging::Ok);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -145,9 +147,11 @@ TEST(BmpPixels, LastRowWithoutItsPaddingStillCounts) {
 
 // An RLE file may legally cover a large picture with a few bytes; what it leaves is black.
 TEST(BmpPixels, RleEndingAtOnceGivesABlackPicture) {
-    const auto d = fixture::Decode(imaging::OpenBmp, fixture::MakeBmpFile({40, 8, 1}, 1000, 800, {{1, 2, 3}}, {0, 1}));
+    const auto d =
+        fixture::Decode(imaging::OpenBmp, fixture::MakeBmpFile({40, 8, 1}, 1000, 800, {{1, 2, 3}}, {0, 1}));
     ASSERT_EQ(d.decode, imaging::Ok);
-    EXPECT_TRUE(std::all_of(d.raster.pixels.begin(), d.raster.pixels.end(), [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(d.raster.pixels.begin(), d.raster.pixels.end(), [](uint8_t v) { return v == 0; }));
 }
 
 }  // namespace

@@ -103,14 +103,17 @@ const RleCase kRleCases[] = {
       8, 2, 1, 0, 0, 0,              // a run past the right edge is cut; then end of line
       0, 1},                         // end of bitmap
      {{2, 2, 2, 2, 2, 2}, {-1, -1, 3, 3, -1, -1}, {-1, -1, -1, -1, -1, -1}, {1, 1, 1, 2, 0, 3}}},
-    {"Rle8IndexPastThePaletteIsBlack", 1, {2, 9, 0, 4, 1, 9, 200, 2, 0, 1}, {{}, {}, {}, {-1, -1, 1, -1, -1, 2}}},
+    {"Rle8IndexPastThePaletteIsBlack",
+     1,
+     {2, 9, 0, 4, 1, 9, 200, 2, 0, 1},
+     {{}, {}, {}, {-1, -1, 1, -1, -1, 2}}},
     {"Rle8StreamEndsEarly", 1, {6, 3, 0, 0, 3, 1}, {{}, {}, {1, 1, 1, -1, -1, -1}, {3, 3, 3, 3, 3, 3}}},
     {"Rle4RunsAlternateNibbles",
      2,
-     {5, 0x12, 0, 0,                     // five pixels of 1, 2, 1, 2, 1
-      0, 5, 0x12, 0x30, 0x10, 0, 0, 0,   // absolute run of five nibbles, three bytes and a pad
-      0, 2, 1, 1,                        // delta one right, one up
-      2, 0x33, 0, 1},
+     {5, 0x12, 0,    0,                    // five pixels of 1, 2, 1, 2, 1
+      0, 5,    0x12, 0x30, 0x10, 0, 0, 0,  // absolute run of five nibbles, three bytes and a pad
+      0, 2,    1,    1,                    // delta one right, one up
+      2, 0x33, 0,    1},
      {{-1, 3, 3, -1, -1, -1}, {-1, -1, -1, -1, -1, -1}, {1, 2, 3, 0, 1, -1}, {1, 2, 1, 2, 1, -1}}},
     {"Rle4AbsoluteRunOfEvenBytes", 2, {0, 4, 0x01, 0x23, 0, 0, 0, 1}, {{}, {}, {}, {0, 1, 2, 3, -1, -1}}},
 };

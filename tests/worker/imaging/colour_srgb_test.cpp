@@ -21,7 +21,8 @@ imaging::Raster Sample(int channels) {
 void ExpectNear(const imaging::Raster& got, const std::vector<uint8_t>& want, int tolerance) {
     ASSERT_EQ(got.pixels.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_LE(std::abs(got.pixels[i] - want[i]), tolerance) << "byte " << i << " is " << int(got.pixels[i]);
+        EXPECT_LE(std::abs(got.pixels[i] - want[i]), tolerance)
+            << "byte " << i << " is " << int(got.pixels[i]);
 }
 
 struct Case {
@@ -36,9 +37,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 std::vector<Case> Cases() {
     // A linear mid grey is about 188 in sRGB; black, white and the sRGB primaries stay.
     const std::vector<uint8_t> lighterRgb = {0, 0, 0, 188, 188, 188, 255, 255, 255, 255, 0, 0};
-    const std::vector<uint8_t> lighterRgba = {0, 0, 0, 10, 188, 188, 188, 128, 255, 255, 255, 255, 255, 0, 0, 0};
+    const std::vector<uint8_t> lighterRgba = {0,   0,   0,   10,  188, 188, 188, 128,
+                                              255, 255, 255, 255, 255, 0,   0,   0};
     // A grey profile reads the first channel as the grey.
-    const std::vector<uint8_t> greyRgba = {0, 0, 0, 10, 188, 188, 188, 128, 255, 255, 255, 255, 255, 255, 255, 0};
+    const std::vector<uint8_t> greyRgba = {0,   0,   0,   10,  188, 188, 188, 128,
+                                           255, 255, 255, 255, 255, 255, 255, 0};
     const auto srgb = fixture::SrgbProfile();
     const auto half = std::vector<uint8_t>(srgb.begin(), srgb.begin() + srgb.size() / 2);
     std::vector<uint8_t> garbage(600);

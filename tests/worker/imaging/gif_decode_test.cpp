@@ -36,7 +36,8 @@ const Case kCases[] = {
 Picture Expected(const Picture& frame, const Case& c) {
     const bool screen = c.screenWidth > 0;
     const int left = screen ? c.frame.left : 0, top = screen ? c.frame.top : 0;
-    Picture p{screen ? c.screenWidth : frame.width, screen ? c.screenHeight : frame.height, frame.palette, {}};
+    Picture p{
+        screen ? c.screenWidth : frame.width, screen ? c.screenHeight : frame.height, frame.palette, {}};
     const auto none = uint8_t(p.palette.size());
     p.palette.push_back({0, 0, 0, 0});
     p.index.assign(size_t(p.width) * p.height, none);
@@ -55,9 +56,11 @@ TEST_P(GifLayout, ComposesTheFirstFrame) {
     const Case& c = GetParam();
     const Picture frame = fixture::ColourPicture(8);
     const Picture expected = Expected(frame, c);
-    const bool alpha = std::any_of(expected.index.begin(), expected.index.end(), [&](uint8_t i) { return i == 8; }) ||
-                       c.frame.transparent >= 0;
-    const auto d = fixture::Decode(imaging::OpenGif, fixture::MakeGif(frame, c.screenWidth, c.screenHeight, c.frame));
+    const bool alpha =
+        std::any_of(expected.index.begin(), expected.index.end(), [&](uint8_t i) { return i == 8; }) ||
+        c.frame.transparent >= 0;
+    const auto d =
+        fixture::Decode(imaging::OpenGif, fixture::MakeGif(frame, c.screenWidth, c.screenHeight, c.frame));
     ASSERT_EQ(d.open, imaging::Ok);
     EXPECT_EQ(d.width, expected.width);
     EXPECT_EQ(d.height, expected.height);
@@ -128,7 +131,8 @@ TEST(GifHostile, CodeOutOfRangeFails) {
 
 TEST(GifHostile, CutFileFails) {
     const auto good = fixture::MakeGif(fixture::ColourPicture(8), 35, 39, {});
-    const auto d = fixture::Decode(imaging::OpenGif, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
+    const auto d =
+        fixture::Decode(imaging::OpenGif, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
     EXPECT_NE(d.open == imaging::Ok ? d.decode : d.open, imaging::Ok);
     EXPECT_EQ(fixture::Decode(imaging::OpenGif, std::vector<uint8_t>(good.begin(), good.begin() + 12)).open,
               imaging::GenericError);

@@ -80,8 +80,8 @@ TEST(GraphicsDraw, FailuresAreStatuses) {
     EXPECT_EQ(surface.DrawImageRectI(picture.Handle(), 0, 0, 0, 4), imaging::InvalidParameter);
     EXPECT_EQ(surface.DrawImageI(0, 0, 0), imaging::InvalidParameter);
     EXPECT_EQ(surface.ResetTransform(), imaging::Ok);
-    for (int32_t status : {surface.RotateTransform(90, 0), surface.TranslateTransform(1, 1, 0), surface.GetDC(),
-                           surface.CreateFromHDC(1), surface.CreateFromHWND(1)})
+    for (int32_t status : {surface.RotateTransform(90, 0), surface.TranslateTransform(1, 1, 0),
+                           surface.GetDC(), surface.CreateFromHDC(1), surface.CreateFromHWND(1)})
         EXPECT_EQ(status, imaging::NotImplemented);
     EXPECT_EQ(cGraphics::GdiErrorString(21), "Unknown GDI+ Error");
 

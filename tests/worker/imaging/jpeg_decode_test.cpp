@@ -19,15 +19,19 @@ namespace {
 
 // The quadrant centres of a width by height picture: top-left, top-right, bottom-left, bottom-right.
 std::array<std::pair<int, int>, 4> Centres(int width, int height) {
-    return {{{width / 4, height / 4}, {3 * width / 4, height / 4}, {width / 4, 3 * height / 4}, {3 * width / 4, 3 * height / 4}}};
+    return {{{width / 4, height / 4},
+             {3 * width / 4, height / 4},
+             {width / 4, 3 * height / 4},
+             {3 * width / 4, 3 * height / 4}}};
 }
 
 ::testing::AssertionResult Near(fixture::Rgba actual, Sample expected, int tolerance) {
     const int got[3] = {actual.r, actual.g, actual.b};
     for (int c = 0; c < 3; ++c)
         if (std::abs(got[c] - expected[c]) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << got[0] << "," << got[1] << "," << got[2] << ") expected ("
-                                                 << int(expected[0]) << "," << int(expected[1]) << "," << int(expected[2]) << ")";
+            return ::testing::AssertionFailure()
+                << "got (" << got[0] << "," << got[1] << "," << got[2] << ") expected (" << int(expected[0])
+                << "," << int(expected[1]) << "," << int(expected[2]) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -38,7 +42,9 @@ std::unique_ptr<imaging::Decoder> Open(std::vector<uint8_t> bytes, Status expect
 }
 
 // Opens the bytes and decodes them at full size.
-fixture::Decoded Full(std::vector<uint8_t> bytes) { return fixture::Decode(imaging::OpenJpeg, std::move(bytes)); }
+fixture::Decoded Full(std::vector<uint8_t> bytes) {
+    return fixture::Decode(imaging::OpenJpeg, std::move(bytes));
+}
 
 // The bytes with `extra` zero bytes of entropy-coded data before the end-of-image marker.
 std::vector<uint8_t> Padded(std::vector<uint8_t> bytes, size_t extra) {
@@ -85,9 +91,12 @@ TEST_P(JpegColours, QuadrantsComeOutInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JpegColours,
-                         ::testing::Values(ColourCase{"Baseline", Colour::Rgb, false}, ColourCase{"Progressive", Colour::Rgb, true},
-                                           ColourCase{"Grey", Colour::Grey, false}, ColourCase{"AdobeCmyk", Colour::Cmyk, false},
-                                           ColourCase{"Ycck", Colour::Ycck, false}, ColourCase{"ProgressiveYcck", Colour::Ycck, true}),
+                         ::testing::Values(ColourCase{"Baseline", Colour::Rgb, false},
+                                           ColourCase{"Progressive", Colour::Rgb, true},
+                                           ColourCase{"Grey", Colour::Grey, false},
+                                           ColourCase{"AdobeCmyk", Colour::Cmyk, false},
+                                           ColourCase{"Ycck", Colour::Ycck, false},
+                                           ColourCase{"ProgressiveYcck", Colour::Ycck, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecode, PlainCmykIsReadWithoutInversion) {
@@ -128,7 +137,8 @@ TEST(JpegDecode, EmbeddedProfilesAreConvertedToSrgb) {
     ASSERT_EQ(swapped.decode, imaging::Ok);
     for (auto [x, y] : Centres(cmyk.width, cmyk.height)) {
         const Sample quadrant = Quadrants(x, y, cmyk.width, cmyk.height);
-        const Sample opposite = {uint8_t(255 - quadrant[0]), uint8_t(255 - quadrant[1]), uint8_t(255 - quadrant[2]), 0};
+        const Sample opposite = {uint8_t(255 - quadrant[0]), uint8_t(255 - quadrant[1]),
+                                 uint8_t(255 - quadrant[2]), 0};
         EXPECT_TRUE(Near(fixture::PixelAt(swapped.raster, x, y), opposite, 24)) << "at " << x << "," << y;
     }
 }
@@ -164,8 +174,9 @@ TEST_P(JpegOrientation, IsAppliedAtLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, JpegOrientation,
-                         ::testing::Values(OrientationCase{1, 0, 1}, OrientationCase{2, 1, 0}, OrientationCase{3, 3, 2},
-                                           OrientationCase{4, 2, 3}, OrientationCase{5, 0, 2}, OrientationCase{6, 2, 0},
+                         ::testing::Values(OrientationCase{1, 0, 1}, OrientationCase{2, 1, 0},
+                                           OrientationCase{3, 3, 2}, OrientationCase{4, 2, 3},
+                                           OrientationCase{5, 0, 2}, OrientationCase{6, 2, 0},
                                            OrientationCase{7, 3, 1}, OrientationCase{8, 1, 3}),
                          [](const auto& info) { return std::to_string(info.param.orientation); });
 
@@ -179,14 +190,12 @@ TEST(JpegDecode, ChoosesTheSmallestDctScaleThatCovers) {
         int minWidth, minHeight, width, height;
     };
     const Case cases[] = {
-        {100, 75, 100, 75},    // 1/8 exactly
-        {1, 1, 100, 75},       // nothing smaller than 1/8
-        {101, 10, 200, 150},   // one pixel too wide for 1/8
-        {100, 76, 200, 150},
-        {300, 1, 300, 225},    // 3/8
-        {500, 330, 500, 375},  // the display job's box
-        {799, 599, 800, 600},
-        {1000, 900, 800, 600},  // never enlarged by the decoder
+        {100, 75, 100, 75},                           // 1/8 exactly
+        {1, 1, 100, 75},                              // nothing smaller than 1/8
+        {101, 10, 200, 150},                          // one pixel too wide for 1/8
+        {100, 76, 200, 150},  {300, 1, 300, 225},     // 3/8
+        {500, 330, 500, 375},                         // the display job's box
+        {799, 599, 800, 600}, {1000, 900, 800, 600},  // never enlarged by the decoder
     };
     for (const Case& c : cases) {
         std::unique_ptr<imaging::Decoder> decoder = Open(bytes);
@@ -220,7 +229,8 @@ TEST(JpegBounds, TooManyDecodedPixelsFailBeforeAllocating) {
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->Width(), 20000);
     imaging::Raster raster;
-    const long peak = ChildPeakKilobytes([&] { _exit(decoder->Decode(20000, 10000, raster) == imaging::OutOfMemory ? 0 : 1); });
+    const long peak = ChildPeakKilobytes(
+        [&] { _exit(decoder->Decode(20000, 10000, raster) == imaging::OutOfMemory ? 0 : 1); });
     EXPECT_LT(peak, 64 * 1024);
     EXPECT_EQ(decoder->Decode(20000, 10000, raster), imaging::OutOfMemory);
 }
@@ -247,9 +257,11 @@ TEST_P(JpegBomb, HeaderClaimingMoreBlocksThanTheDataHoldsIsRefusedFast) {
     EXPECT_LT(peak, 64 * 1024);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, JpegBomb, ::testing::Combine(::testing::Values(32768, 65500), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegBomb,
+                         ::testing::Combine(::testing::Values(32768, 65500), ::testing::Bool()),
                          [](const auto& info) {
-                             return std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Progressive" : "Baseline");
+                             return std::to_string(std::get<0>(info.param)) +
+                                 (std::get<1>(info.param) ? "Progressive" : "Baseline");
                          });
 
 TEST(JpegBounds, ProgressiveFileOfMoreThanAHundredScansIsRefused) {
@@ -292,12 +304,14 @@ TEST(JpegDamage, CrackedFilesGiveNoPartialPixels) {
     }
 
     const size_t dataStart = ScanOffsets(good).front() + 20;
-    const std::vector<uint8_t> truncated(good.begin(), good.begin() + long(dataStart + (good.size() - dataStart) / 2));
+    const std::vector<uint8_t> truncated(good.begin(),
+                                         good.begin() + long(dataStart + (good.size() - dataStart) / 2));
     std::vector<uint8_t> cutShort = truncated;  // data ends early at a proper end marker
     cutShort.push_back(0xFF);
     cutShort.push_back(0xD9);
     std::vector<uint8_t> scrambled = good;
-    for (size_t i = dataStart; i < scrambled.size() - 2; i += 7) scrambled[i] = 0xFF;  // markers amid the data
+    for (size_t i = dataStart; i < scrambled.size() - 2; i += 7)
+        scrambled[i] = 0xFF;  // markers amid the data
     for (const auto& bytes : {truncated, cutShort, scrambled}) {
         const fixture::Decoded d = Full(bytes);
         EXPECT_EQ(d.open, imaging::Ok);  // the header is whole

@@ -16,7 +16,8 @@ namespace {
 
 imaging::EncoderParameters Quality(const int32_t& quality) {
     imaging::EncoderParameters parameters;
-    parameters.parameters.push_back({imaging::EncoderQuality, 1, imaging::EncoderParameterValueTypeLong, &quality});
+    parameters.parameters.push_back(
+        {imaging::EncoderQuality, 1, imaging::EncoderParameterValueTypeLong, &quality});
     return parameters;
 }
 
@@ -84,13 +85,15 @@ TEST(JpegEncode, QualityOutsideZeroToHundredWritesNothing) {
     WriteFile(folder / "old.jpg", {1, 2, 3});
     for (int32_t quality : {-1, 101, INT32_MIN, INT32_MAX}) {
         const auto parameters = Quality(quality);
-        EXPECT_EQ(bitmap.SaveToFile(folder / "old.jpg", bitmap.EncoderClsid(0), &parameters), imaging::InvalidParameter);
+        EXPECT_EQ(bitmap.SaveToFile(folder / "old.jpg", bitmap.EncoderClsid(0), &parameters),
+                  imaging::InvalidParameter);
         EXPECT_EQ(ReadFile(folder / "old.jpg"), (std::vector<uint8_t>{1, 2, 3})) << quality;
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.jpg"});
     for (int32_t quality : {0, 1, 100}) {
         const auto parameters = Quality(quality);
-        EXPECT_EQ(bitmap.SaveToFile(folder / "old.jpg", bitmap.EncoderClsid(0), &parameters), imaging::Ok) << quality;
+        EXPECT_EQ(bitmap.SaveToFile(folder / "old.jpg", bitmap.EncoderClsid(0), &parameters), imaging::Ok)
+            << quality;
         EXPECT_TRUE(ReadJpeg(ReadFile(folder / "old.jpg")).ok) << quality;
     }
 }
@@ -105,7 +108,8 @@ TEST(JpegEncode, RefusedSavesLeaveNoFileBehind) {
     EXPECT_EQ(empty.SaveToFile(folder / "x.jpg", jpeg, nullptr), imaging::InvalidParameter);
     imaging::EncoderParameters unknown;
     const int32_t value = 90;
-    unknown.parameters.push_back({imaging::Guid{1, 2, 3, {}}, 1, imaging::EncoderParameterValueTypeLong, &value});
+    unknown.parameters.push_back(
+        {imaging::Guid{1, 2, 3, {}}, 1, imaging::EncoderParameterValueTypeLong, &value});
     EXPECT_EQ(bitmap.SaveToFile(folder / "x.jpg", jpeg, &unknown), imaging::InvalidParameter);
     EXPECT_TRUE(folder.Names().empty());
     if (geteuid() != 0) {  // permissions do not stop root

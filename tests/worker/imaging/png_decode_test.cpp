@@ -91,7 +91,8 @@ TEST(PngColour, EmbeddedProfileIsConvertedAndGammaLeftAlone) {
     EXPECT_EQ(gamma.raster.pixels, plain.raster.pixels);
 
     const auto profile = fixture::LinearRgbProfile();
-    const auto converted = fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.icc = profile}));
+    const auto converted =
+        fixture::Decode(imaging::OpenPng, fixture::MakePng(spec, picture, {.icc = profile}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;
     imaging::ConvertToSrgb(profile.data(), profile.size(), expected);
@@ -106,10 +107,13 @@ TEST(PngExif, OrientationComesFromTheExifChunk) {
         std::vector<uint8_t> exif;
         int orientation;
     };
-    for (const Case& c : {Case{fixture::TiffWithOrientation(6, false), 6}, Case{fixture::TiffWithOrientation(8, true), 8},
-                          Case{fixture::TiffWithOrientation(9, false), 1}, Case{{}, 1}}) {
+    for (const Case& c :
+         {Case{fixture::TiffWithOrientation(6, false), 6}, Case{fixture::TiffWithOrientation(8, true), 8},
+          Case{fixture::TiffWithOrientation(9, false), 1}, Case{{}, 1}}) {
         std::unique_ptr<imaging::Decoder> decoder;
-        ASSERT_EQ(imaging::OpenPng(fixture::Bytes(fixture::MakePng(spec, picture, {.exif = c.exif})), decoder), imaging::Ok);
+        ASSERT_EQ(
+            imaging::OpenPng(fixture::Bytes(fixture::MakePng(spec, picture, {.exif = c.exif})), decoder),
+            imaging::Ok);
         EXPECT_EQ(decoder->Orientation(), c.orientation);
         EXPECT_EQ(decoder->Width(), 35);
     }

@@ -52,7 +52,8 @@ TEST(MagicBytes, FileUnderAnotherFormatsNameOpensAsWhatItsBytesSay) {
         std::shared_ptr<const imaging::FileBytes> bytes;
         ASSERT_EQ(imaging::MapFile(path, bytes), imaging::Ok);
         std::unique_ptr<imaging::Decoder> decoder;
-        ASSERT_EQ(imaging::OpenPicture(bytes, decoder), imaging::Ok) << format.name << " as " << format.misleadingName;
+        ASSERT_EQ(imaging::OpenPicture(bytes, decoder), imaging::Ok)
+            << format.name << " as " << format.misleadingName;
         imaging::Raster raster;
         ASSERT_EQ(decoder->Decode(0, 0, raster), imaging::Ok);
         EXPECT_TRUE(fixture::Matches(raster, fixture::ColourPicture(8))) << format.name;

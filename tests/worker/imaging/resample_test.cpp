@@ -11,7 +11,8 @@ using imaging::Raster;
 
 namespace {
 
-Raster Make(int width, int height, int channels, const std::function<std::vector<uint8_t>(int x, int y)>& pixel) {
+Raster Make(int width, int height, int channels,
+            const std::function<std::vector<uint8_t>(int x, int y)>& pixel) {
     Raster r{width, height, channels, std::vector<uint8_t>(size_t(width) * height * channels)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -37,7 +38,8 @@ int MaxDifference(const Raster& raster, fixture::Rgba colour, int margin = 0) {
     for (int y = margin; y < raster.height - margin; ++y)
         for (int x = margin; x < raster.width - margin; ++x) {
             const fixture::Rgba p = fixture::PixelAt(raster, x, y);
-            worst = std::max({worst, std::abs(p.r - colour.r), std::abs(p.g - colour.g), std::abs(p.b - colour.b)});
+            worst = std::max(
+                {worst, std::abs(p.r - colour.r), std::abs(p.g - colour.g), std::abs(p.b - colour.b)});
         }
     return worst;
 }
@@ -48,19 +50,22 @@ TEST(Resample, FlatColourStaysExactAtEverySize) {
     struct Case {
         int sw, sh, tw, th;
     };
-    const Case cases[] = {{35, 39, 1, 1}, {1, 1, 35, 39}, {41, 35, 35, 39}, {7, 5, 100, 100},
+    const Case cases[] = {{35, 39, 1, 1},    {1, 1, 35, 39},   {41, 35, 35, 39},   {7, 5, 100, 100},
                           {1000, 3, 41, 35}, {35, 39, 35, 39}, {640, 480, 100, 74}};
     for (const Case& c : cases) {
         const Raster source = Make(c.sw, c.sh, 3, [](int, int) { return std::vector<uint8_t>{200, 17, 96}; });
         const Raster out = Scaled(source, c.tw, c.th);
         EXPECT_EQ(out.width, c.tw);
         EXPECT_EQ(out.height, c.th);
-        EXPECT_LE(MaxDifference(out, {200, 17, 96, 255}), 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th;
+        EXPECT_LE(MaxDifference(out, {200, 17, 96, 255}), 1)
+            << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th;
     }
 }
 
 TEST(Resample, SameSizeIsAnExactCopy) {
-    const Raster source = Make(35, 39, 3, [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 7), uint8_t(y * 6), uint8_t(x ^ y)}; });
+    const Raster source = Make(35, 39, 3, [](int x, int y) {
+        return std::vector<uint8_t>{uint8_t(x * 7), uint8_t(y * 6), uint8_t(x ^ y)};
+    });
     EXPECT_EQ(Scaled(source, 35, 39).pixels, source.pixels);
 }
 
@@ -71,7 +76,8 @@ TEST(Resample, LargeReductionAveragesInsteadOfAliasing) {
         return std::vector<uint8_t>{v, v, v};
     });
     // The edge pixels repeat beyond the border, which tips the outermost ring a little.
-    for (int size : {37, 41, 100}) EXPECT_LE(MaxDifference(Scaled(checks, size, size), {128, 128, 128, 255}, 1), 2) << size;
+    for (int size : {37, 41, 100})
+        EXPECT_LE(MaxDifference(Scaled(checks, size, size), {128, 128, 128, 255}, 1), 2) << size;
 }
 
 TEST(Resample, RampsStayRampsInEveryChannel) {
@@ -146,7 +152,8 @@ TEST(Resample, CompositesOverATransparentTarget) {
     imaging::DrawScaled(opaque, target, 0, 0, 6, 6);
     imaging::DrawScaled(clear, target, 0, 0, 6, 6);  // nothing over something changes nothing
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(fixture::PixelAt(target, x, y), (fixture::Rgba{10, 20, 30, 255}));
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(fixture::PixelAt(target, x, y), (fixture::Rgba{10, 20, 30, 255}));
 }
 
 TEST(Resample, DrawingIsClippedToTheTarget) {
@@ -165,9 +172,10 @@ TEST(Resample, DrawingIsClippedToTheTarget) {
 TEST(Resample, PlacementsNearTheLimitsOfIntAreClippedWithoutOverflow) {
     const Raster white = Make(5, 5, 3, [](int, int) { return std::vector<uint8_t>{255, 255, 255}; });
     Raster target = Black(10, 10);
-    imaging::DrawScaled(white, target, INT_MIN + 5, 0, INT_MAX, 2);             // ends at column 4
-    imaging::DrawScaled(white, target, INT_MIN, INT_MIN, INT_MAX, INT_MAX);     // ends at -1, -1
-    imaging::DrawScaled(white, target, INT_MAX, INT_MAX, INT_MAX, INT_MAX);     // starts past the target
+    imaging::DrawScaled(white, target, INT_MIN + 5, 0, INT_MAX, 2);          // ends at column 4
+    imaging::DrawScaled(white, target, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // ends at -1, -1
+    imaging::DrawScaled(white, target, INT_MAX, INT_MAX, INT_MAX, INT_MAX);  // starts past the target
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) EXPECT_EQ(fixture::PixelAt(target, x, y).r, x < 4 && y < 2 ? 255 : 0) << x << "," << y;
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(fixture::PixelAt(target, x, y).r, x < 4 && y < 2 ? 255 : 0) << x << "," << y;
 }

@@ -49,7 +49,8 @@ TEST_P(WebpKind, DecodesToThePicture) {
     }
     EXPECT_LT(fixture::MeanError(d.raster, c.picture), 10.0);
     for (int y = 0; y < c.picture.height && c.alpha; ++y) {
-        for (int x = 0; x < c.picture.width; ++x) ASSERT_EQ(fixture::PixelAt(d.raster, x, y).a, c.picture.At(x, y).a);
+        for (int x = 0; x < c.picture.width; ++x)
+            ASSERT_EQ(fixture::PixelAt(d.raster, x, y).a, c.picture.At(x, y).a);
     }
 }
 
@@ -61,7 +62,8 @@ TEST(WebpColour, EmbeddedProfileIsConverted) {
     const auto simple = fixture::MakeWebp(picture, true, false);
     const auto profile = fixture::LinearRgbProfile();
     const auto plain = fixture::Decode(imaging::OpenWebp, simple);
-    const auto converted = fixture::Decode(imaging::OpenWebp, fixture::WithMetadata(simple, picture.width, picture.height, profile, {}));
+    const auto converted = fixture::Decode(
+        imaging::OpenWebp, fixture::WithMetadata(simple, picture.width, picture.height, profile, {}));
     ASSERT_EQ(converted.decode, imaging::Ok);
     imaging::Raster expected = plain.raster;
     imaging::ConvertToSrgb(profile.data(), profile.size(), expected);
@@ -76,12 +78,14 @@ TEST(WebpExif, OrientationComesFromTheExifChunk) {
         std::vector<uint8_t> exif;
         int orientation;
     };
-    for (const Case& c : {Case{fixture::TiffWithOrientation(5, false), 5}, Case{fixture::TiffWithOrientation(3, true), 3},
-                          Case{fixture::ExifWithOrientation(8, true), 8},
-                          Case{fixture::TiffWithOrientation(0, false), 1}, Case{{1, 2, 3}, 1}}) {
+    for (const Case& c :
+         {Case{fixture::TiffWithOrientation(5, false), 5}, Case{fixture::TiffWithOrientation(3, true), 3},
+          Case{fixture::ExifWithOrientation(8, true), 8}, Case{fixture::TiffWithOrientation(0, false), 1},
+          Case{{1, 2, 3}, 1}}) {
         std::unique_ptr<imaging::Decoder> decoder;
-        ASSERT_EQ(imaging::OpenWebp(fixture::Bytes(fixture::WithMetadata(simple, 35, 39, {}, c.exif)), decoder),
-                  imaging::Ok);
+        ASSERT_EQ(
+            imaging::OpenWebp(fixture::Bytes(fixture::WithMetadata(simple, 35, 39, {}, c.exif)), decoder),
+            imaging::Ok);
         EXPECT_EQ(decoder->Orientation(), c.orientation);
         EXPECT_EQ(decoder->Width(), 35);
         imaging::Raster raster;
@@ -99,8 +103,9 @@ TEST(WebpAnimation, FirstFrameOnItsCanvas) {
     const auto still = fixture::MakeWebp(frame, true, true);
     for (const Placement& p : {Placement{50, 50, 4, 6}, Placement{35, 39, 0, 0}, Placement{20, 24, 6, 2},
                                Placement{30, 30, 40, 0}}) {
-        const auto d = fixture::Decode(imaging::OpenWebp, fixture::AsAnimation(still, p.canvasWidth, p.canvasHeight,
-                                                                                p.left, p.top, frame.width, frame.height));
+        const auto d = fixture::Decode(imaging::OpenWebp,
+                                       fixture::AsAnimation(still, p.canvasWidth, p.canvasHeight, p.left,
+                                                            p.top, frame.width, frame.height));
         ASSERT_EQ(d.decode, imaging::Ok) << p.left << ", " << p.top;
         ASSERT_EQ(d.raster.width, p.canvasWidth);
         ASSERT_EQ(d.raster.channels, 4);
@@ -119,7 +124,8 @@ TEST(WebpAnimation, FirstFrameOnItsCanvas) {
 TEST(WebpAnimation, LossyFrameWithAlphaDecodes) {
     const Picture frame = fixture::WithAlpha(fixture::BlockPicture(), kAlphas);
     const auto still = fixture::MakeWebp(frame, false, true);
-    const auto d = fixture::Decode(imaging::OpenWebp, fixture::AsAnimation(still, 60, 50, 2, 4, frame.width, frame.height));
+    const auto d = fixture::Decode(imaging::OpenWebp,
+                                   fixture::AsAnimation(still, 60, 50, 2, 4, frame.width, frame.height));
     ASSERT_EQ(d.decode, imaging::Ok);
     EXPECT_EQ(fixture::PixelAt(d.raster, 0, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(fixture::PixelAt(d.raster, 2 + 9, 4 + 1).a, frame.At(9, 1).a);
@@ -127,7 +133,8 @@ TEST(WebpAnimation, LossyFrameWithAlphaDecodes) {
 
 TEST(WebpDamage, CutOrFalseFilesFailCleanly) {
     const auto good = fixture::MakeWebp(fixture::ColourPicture(8), true, false);
-    const auto cut = fixture::Decode(imaging::OpenWebp, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
+    const auto cut = fixture::Decode(imaging::OpenWebp,
+                                     std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
     EXPECT_NE(cut.open == imaging::Ok ? cut.decode : cut.open, imaging::Ok);
     EXPECT_TRUE(cut.raster.pixels.empty());
 
@@ -148,7 +155,8 @@ TEST(WebpDamage, HugeCanvasIsRefused) {
 }
 
 TEST(WebpDamage, AnimationWithoutAFrameFails) {
-    auto animation = fixture::AsAnimation(fixture::MakeWebp(fixture::ColourPicture(8), true, false), 35, 39, 0, 0, 35, 39);
+    auto animation =
+        fixture::AsAnimation(fixture::MakeWebp(fixture::ColourPicture(8), true, false), 35, 39, 0, 0, 35, 39);
     std::copy_n("XXXX", 4, std::search(animation.begin(), animation.end(), "ANMF", "ANMF" + 4));
     const auto d = fixture::Decode(imaging::OpenWebp, animation);
     EXPECT_NE(d.open == imaging::Ok ? d.decode : d.open, imaging::Ok);

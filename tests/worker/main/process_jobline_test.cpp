@@ -17,9 +17,9 @@ std::string Describe(const JobOrMessage& result) {
         return std::string(MessageText(*message));
     const Job& job = std::get<Job>(result);
     std::ostringstream text;
-    text << '[' << job.inputPath << "] [" << job.outputPath << "] " << job.conversionType << ' ' << job.quality;
-    if (job.conversionType != 'n')
-        text << ' ' << job.width << ' ' << job.height;
+    text << '[' << job.inputPath << "] [" << job.outputPath << "] " << job.conversionType << ' '
+         << job.quality;
+    if (job.conversionType != 'n') text << ' ' << job.width << ' ' << job.height;
     return text.str();
 }
 
@@ -32,7 +32,8 @@ struct LineCase {
 const std::string kNumbersCut = "1 2 " + std::string(94, '0') + "1234";
 
 const LineCase kLines[] = {
-    {"thumbnail", "-i /p/in.jpg -o /q/thumb_in.jpg -a 100 100 74", "[/p/in.jpg] [/q/thumb_in.jpg] a 100 100 74"},
+    {"thumbnail", "-i /p/in.jpg -o /q/thumb_in.jpg -a 100 100 74",
+     "[/p/in.jpg] [/q/thumb_in.jpg] a 100 100 74"},
     {"display copy", "-i in.gif -o org_in.jpg -m 70 500 330", "[in.gif] [org_in.jpg] m 70 500 330"},
     {"keep size", "-i in.png -o out.jpg -n 85", "[in.png] [out.jpg] n 85"},
     {"upper-case option", "-I in.jpg -o out.jpg -a 1 2 3", "No input file defined."},
@@ -42,7 +43,8 @@ const LineCase kLines[] = {
     {"no conversion type", "-i in.jpg -o out.jpg 1 2 3", "No conversion type defined."},
     {"-a inside the input path", "-i /web-albums/in.jpg -o out.jpg -m 70 500 330", "Undefined error."},
     {"-a inside the output path", "-i in.jpg -o /web-albums/out.jpg -m 70 500 330", "Undefined error."},
-    {"-a preferred to an earlier -m", "-i in.jpg -o out.jpg -m 1 2 3 -a 4 5 6", "[in.jpg] [out.jpg -m 1 2 3] a 4 5 6"},
+    {"-a preferred to an earlier -m", "-i in.jpg -o out.jpg -m 1 2 3 -a 4 5 6",
+     "[in.jpg] [out.jpg -m 1 2 3] a 4 5 6"},
     {"n with three numbers", "-i in.jpg -o out.jpg -n 70 500 330", "[in.jpg] [out.jpg] n 70"},
     {"m with two numbers", "-i in.jpg -o out.jpg -m 70 500", "Undefined error."},
     {"two blanks between numbers", "-i in.jpg -o out.jpg -m 70  500 330", "Undefined error."},
@@ -68,8 +70,7 @@ const LineCase kLines[] = {
 };
 
 TEST(ParseJobLine, ReadsEachLineIntoItsJobOrMessage) {
-    for (const LineCase& row : kLines)
-        EXPECT_EQ(Describe(ParseJobLine(row.line)), row.expected) << row.name;
+    for (const LineCase& row : kLines) EXPECT_EQ(Describe(ParseJobLine(row.line)), row.expected) << row.name;
 }
 
 struct ArgumentsCase {
@@ -80,7 +81,8 @@ struct ArgumentsCase {
 
 const ArgumentsCase kArguments[] = {
     {"wizard shape keeps option texts in paths",
-     {"-i", "/srv/web-albums/photo-old.jpg", "-o", "/srv/my-out/thumb_photo-old.jpg", "-a", "100", "100", "74"},
+     {"-i", "/srv/web-albums/photo-old.jpg", "-o", "/srv/my-out/thumb_photo-old.jpg", "-a", "100", "100",
+      "74"},
      "[/srv/web-albums/photo-old.jpg] [/srv/my-out/thumb_photo-old.jpg] a 100 100 74"},
     {"wizard shape, -m and -i inside paths",
      {"-i", "/a-m/b-i.png", "-o", "/c-n/d-o.jpg", "-m", "70", "500", "330"},
@@ -89,7 +91,9 @@ const ArgumentsCase kArguments[] = {
     {"wizard shape, a bad number", {"-i", "a", "-o", "b", "-m", "70", "5.5", "3"}, "Undefined error."},
     {"wizard shape, an empty number", {"-i", "a", "-o", "b", "-n", ""}, "Undefined error."},
     {"-m with two numbers is read as a line", {"-i", "a", "-o", "b", "-m", "70", "500"}, "Undefined error."},
-    {"-a with four numbers is read as a line", {"-i", "a", "-o", "b", "-a", "1", "2", "3", "4"}, "[a] [b] a 1 2 3"},
+    {"-a with four numbers is read as a line",
+     {"-i", "a", "-o", "b", "-a", "1", "2", "3", "4"},
+     "[a] [b] a 1 2 3"},
     {"shell-split path with blanks",
      {"-i", "/My", "Pictures/a", "b.jpg", "-o", "/out/a", "b.jpg", "-n", "70"},
      "[/My Pictures/a b.jpg] [/out/a b.jpg] n 70"},
@@ -97,7 +101,8 @@ const ArgumentsCase kArguments[] = {
     {"upper-case option in its own element", {"-I", "a", "-o", "b", "-n", "70"}, "No input file defined."},
     {"no arguments", {}, "No input file defined."},
     {"option texts in paths outside the wizard shape",
-     {"x", "-i", "/web-albums/a.jpg", "-o", "b.jpg", "-n", "70"}, "Undefined error."},
+     {"x", "-i", "/web-albums/a.jpg", "-o", "b.jpg", "-n", "70"},
+     "Undefined error."},
 };
 
 TEST(JobFromArguments, TakesWizardShapedElementsWholeAndReadsTheRestAsALine) {

@@ -21,8 +21,7 @@ const char* const kGuiLibraries[] = {"libQt6Gui", "libQt6Widgets", "libX11", "li
 
 std::string GuiLibraryIn(const std::string& text) {
     for (const char* library : kGuiLibraries)
-        if (text.find(library) != std::string::npos)
-            return library;
+        if (text.find(library) != std::string::npos) return library;
     return "";
 }
 
@@ -56,7 +55,8 @@ TEST(WorkerMessages, NoGuiLibraryIsLoadedOnAnyRun) {
 }
 
 TEST(WorkerMessages, AGraphicalSessionGetsTheHelpersBoxWhileTheWorkerWaits) {
-    WorkerProcess worker(BuiltWorker(), {"-i", "in.jpg"}, {{"DISPLAY", ":99"}, {"QT_QPA_PLATFORM", "offscreen"}});
+    WorkerProcess worker(BuiltWorker(), {"-i", "in.jpg"},
+                         {{"DISPLAY", ":99"}, {"QT_QPA_PLATFORM", "offscreen"}});
     pid_t helper = WaitForChild(worker.Pid());
     ASSERT_GT(helper, 0);
     std::string helperDirectory = "/proc/" + std::to_string(helper);
@@ -65,7 +65,8 @@ TEST(WorkerMessages, AGraphicalSessionGetsTheHelpersBoxWhileTheWorkerWaits) {
     EXPECT_NE(helperArguments.find(std::string("No JPG output file defined.") + '\0'), std::string::npos);
 
     // The box stands in the helper; the worker only waits for it.
-    for (int attempt = 0; attempt < 500 && GuiLibraryIn(ReadBytes(helperDirectory + "/maps")).empty(); ++attempt)
+    for (int attempt = 0; attempt < 500 && GuiLibraryIn(ReadBytes(helperDirectory + "/maps")).empty();
+         ++attempt)
         usleep(10000);
     EXPECT_EQ(GuiLibraryIn(ReadBytes(helperDirectory + "/maps")), "libQt6Gui");
     EXPECT_EQ(GuiLibraryIn(ReadBytes("/proc/" + std::to_string(worker.Pid()) + "/maps")), "");
@@ -81,7 +82,8 @@ TEST(WorkerMessages, AMissingHelperLeavesTheStandardErrorLine) {
     fs::copy_file(BuiltWorker(), box.Path("process"));
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         SCOPED_TRACE(display);
-        WorkerOutcome outcome = WorkerProcess(box.Path("process"), {"-o", "x", "-a", "1", "2", "3"}, {{display, ":99"}}).Finish();
+        WorkerOutcome outcome =
+            WorkerProcess(box.Path("process"), {"-o", "x", "-a", "1", "2", "3"}, {{display, ":99"}}).Finish();
         EXPECT_EQ(outcome.exitStatus, 1);
         EXPECT_EQ(outcome.standardError, "Error: No input file defined.\n");
     }

@@ -41,7 +41,7 @@ protected:
 
 struct LineRow {
     const char* name;
-    std::string line;  // {d} stands for the sandbox
+    std::string line;     // {d} stands for the sandbox
     std::string written;  // the file the job writes, relative to the sandbox; empty for a message
     int width = 0;
     int height = 0;
@@ -54,15 +54,18 @@ TEST_F(WorkerRun, ReadsTheJobLineByItsPositions) {
         {"exact size", "-i {d}/in.jpg -o {d}/out.jpg -a 100 100 74", "out.jpg", 100, 74},
         {"fit into a box", "-i {d}/in.jpg -o {d}/out.jpg -m 70 500 330", "out.jpg", 434, 330},
         {"keep the size", "-i {d}/in.jpg -o {d}/out.jpg -n 70", "out.jpg", kSourceWidth, kSourceHeight},
-        {"n with three numbers", "-i {d}/in.jpg -o {d}/out.jpg -n 70 500 330", "out.jpg", kSourceWidth, kSourceHeight},
+        {"n with three numbers", "-i {d}/in.jpg -o {d}/out.jpg -n 70 500 330", "out.jpg", kSourceWidth,
+         kSourceHeight},
         {"paths with blanks", "-i {d}/My Pictures/a b.jpg -o {d}/My Pictures/thumb_a b.jpg -a 100 100 74",
          "My Pictures/thumb_a b.jpg", 100, 74},
-        {"text before -i", "/opt/my programs/process -i {d}/in.jpg -o {d}/out.jpg -a 100 40 30", "out.jpg", 40, 30},
+        {"text before -i", "/opt/my programs/process -i {d}/in.jpg -o {d}/out.jpg -a 100 40 30", "out.jpg",
+         40, 30},
         {"numbers cut after 100 bytes", "-i {d}/in.jpg -o {d}/out.jpg -a " + numbersCut, "out.jpg", 2, 12},
         {"upper-case -I", "-I {d}/in.jpg -o {d}/out.jpg -a 100 100 74", "", 0, 0, "No input file defined."},
         {"no option", "{d}/in.jpg {d}/out.jpg 100 100 74", "", 0, 0, "No input file defined."},
         {"no -o", "-i {d}/in.jpg {d}/out.jpg -a 100 100 74", "", 0, 0, "No JPG output file defined."},
-        {"no conversion type", "-i {d}/in.jpg -o {d}/out.jpg 100 100 74", "", 0, 0, "No conversion type defined."},
+        {"no conversion type", "-i {d}/in.jpg -o {d}/out.jpg 100 100 74", "", 0, 0,
+         "No conversion type defined."},
         {"-a inside the input path", "-i {d}/web-albums/in.jpg -o {d}/out.jpg -m 70 500 330", "", 0, 0,
          "Undefined error."},
         {"m with two numbers", "-i {d}/in.jpg -o {d}/out.jpg -m 70 500", "", 0, 0, "Undefined error."},
@@ -94,8 +97,8 @@ TEST_F(WorkerRun, ReadsTheJobLineByItsPositions) {
 TEST_F(WorkerRun, WritesAThreeChannelJpegWithTheQualityAsked) {
     for (int quality : {100, 70, 20}) {
         SCOPED_TRACE(quality);
-        WorkerOutcome outcome =
-            RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path("out.data"), "-m", std::to_string(quality), "500", "330"});
+        WorkerOutcome outcome = RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path("out.data"), "-m",
+                                           std::to_string(quality), "500", "330"});
         EXPECT_EQ(outcome.exitStatus, 0);
         // JPEG whatever the output's extension.
         std::optional<JpegFacts> facts = ReadJpeg(box.Path("out.data"));
@@ -152,7 +155,8 @@ TEST_F(WorkerRun, NeverWritesOverItsInput) {
         for (const char* type : {"-a", "-m", "-n"}) {
             SCOPED_TRACE(std::string(output) + " " + type);
             std::vector<std::string> before = box.Listing();
-            WorkerOutcome outcome = RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path(output), type, "70", "50", "40"});
+            WorkerOutcome outcome =
+                RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path(output), type, "70", "50", "40"});
             EXPECT_EQ(outcome.exitStatus, 2);
             EXPECT_NE(outcome.standardError.find("input"), std::string::npos) << outcome.standardError;
             EXPECT_EQ(ReadBytes(box.Path("in.jpg")), source);
@@ -165,7 +169,8 @@ TEST_F(WorkerRun, NeverWritesOverItsInput) {
 
 TEST_F(WorkerRun, MissingInputLeavesNoOutputEvenAnOldOne) {
     WriteBytes(box.Path("out.jpg"), "an older output");
-    WorkerOutcome outcome = RunWorker({"-i", box.Path("missing.jpg"), "-o", box.Path("out.jpg"), "-a", "100", "100", "74"});
+    WorkerOutcome outcome =
+        RunWorker({"-i", box.Path("missing.jpg"), "-o", box.Path("out.jpg"), "-a", "100", "100", "74"});
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.standardError, "");
     EXPECT_FALSE(fs::exists(box.Path("out.jpg")));
@@ -183,7 +188,8 @@ TEST_F(WorkerRun, FailedFitIsAnUndefinedErrorThatTouchesNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        WorkerOutcome outcome = RunWorker({"-i", row.input, "-o", box.Path("out.jpg"), "-m", "70", row.width, row.height});
+        WorkerOutcome outcome =
+            RunWorker({"-i", row.input, "-o", box.Path("out.jpg"), "-m", "70", row.width, row.height});
         EXPECT_EQ(outcome.standardError, "Error: Undefined error.\n");
         EXPECT_EQ(outcome.exitStatus, 1);
         EXPECT_EQ(ReadBytes(box.Path("out.jpg")), "an older output");
@@ -216,7 +222,9 @@ TEST_F(WorkerRun, TakesRelativePathsFromItsOwnFolder) {
     fs::copy_file(box.Path("in.jpg"), box.Path("bin/in.jpg"));
     std::string previous = fs::current_path();
     fs::current_path(box.Root() / "elsewhere");
-    WorkerOutcome outcome = WorkerProcess(box.Path("bin/process"), {"-i", "in.jpg", "-o", "out.jpg", "-a", "90", "30", "20"}).Finish();
+    WorkerOutcome outcome =
+        WorkerProcess(box.Path("bin/process"), {"-i", "in.jpg", "-o", "out.jpg", "-a", "90", "30", "20"})
+            .Finish();
     fs::current_path(previous);
     EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
     std::optional<JpegFacts> facts = ReadJpeg(box.Path("bin/out.jpg"));

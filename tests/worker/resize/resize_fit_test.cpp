@@ -24,7 +24,7 @@ TEST_P(FitIntoBoxSizes, GivesTheSizeOfTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitIntoBoxSizes,
-    ::testing::Values(FitCase{{1000, 750}, {500, 330}, {440, 330}},   // width fit too high: the height decides
+    ::testing::Values(FitCase{{1000, 750}, {500, 330}, {440, 330}},  // width fit too high: the height decides
                       FitCase{{1500, 2000}, {500, 330}, {248, 330}},  // 247.5 to even
                       FitCase{{1000, 333}, {500, 400}, {500, 166}},   // 166.5 to even
                       FitCase{{790, 600}, {500, 330}, {434, 330}},    // exactly 434.5 to even
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         const FitCase& c = info.param;
         return std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) + "_in_" +
-               (c.box.width < 0 ? "minus" + std::to_string(-c.box.width) : std::to_string(c.box.width)) + "x" +
-               (c.box.height < 0 ? "minus" + std::to_string(-c.box.height) : std::to_string(c.box.height));
+            (c.box.width < 0 ? "minus" + std::to_string(-c.box.width) : std::to_string(c.box.width)) + "x" +
+            (c.box.height < 0 ? "minus" + std::to_string(-c.box.height) : std::to_string(c.box.height));
     });
 
 TEST(FitIntoBoxFailures, DivisionByZeroAndOverflowGoToTheCaller) {
@@ -64,7 +64,8 @@ TEST(GuidFromString, ReadsTheBracedForm) {
     const imaging::Guid quality = modResize::GuidFromString("{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}");
     EXPECT_EQ(quality, imaging::EncoderQuality);
     EXPECT_EQ(modResize::GuidFromString("{1d5be4b5-fa4a-452d-9cdd-5db35105e7eb}"), imaging::EncoderQuality);
-    for (const char* bad : {"", "1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB", "{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EG}",
-                            "{1D5BE4B5FA4A-452D-9CDD-5DB35105E7EB0}"})
+    for (const char* bad :
+         {"", "1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB", "{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EG}",
+          "{1D5BE4B5FA4A-452D-9CDD-5DB35105E7EB0}"})
         EXPECT_EQ(modResize::GuidFromString(bad), imaging::Guid{}) << bad;
 }

@@ -13,17 +13,25 @@ namespace {
 
 enum class Job { Keep, Fit, Exact };
 
-void RunJob(const std::string& in, const std::string& out, Job job, int32_t quality, int32_t width = 0, int32_t height = 0) {
+void RunJob(const std::string& in, const std::string& out, Job job, int32_t quality, int32_t width = 0,
+            int32_t height = 0) {
     modResize::LoadSourcePicture(in);
     switch (job) {
-        case Job::Keep: modResize::KeepOriginalSize(); break;
-        case Job::Fit: modResize::FitIntoBox(width, height); break;
-        case Job::Exact: modResize::SetExactSize(width, height); break;
+    case Job::Keep:
+        modResize::KeepOriginalSize();
+        break;
+    case Job::Fit:
+        modResize::FitIntoBox(width, height);
+        break;
+    case Job::Exact:
+        modResize::SetExactSize(width, height);
+        break;
     }
     modResize::SaveResizedJpeg(out, quality);
 }
 
-std::string Jpeg(const TempFolder& folder, const std::string& name, int width, int height, int orientation = 0) {
+std::string Jpeg(const TempFolder& folder, const std::string& name, int width, int height,
+                 int orientation = 0) {
     JpegSpec spec;
     spec.width = width;
     spec.height = height;
@@ -116,7 +124,8 @@ TEST(Pipeline, TransparentPartsComeOutBlack) {
     std::vector<uint8_t> rgba(30 * 20 * 4);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {
-            const uint8_t p[4] = {uint8_t(x < 15 ? 0 : 255), 255, uint8_t(x < 15 ? 0 : 255), uint8_t(x < 15 ? 255 : 0)};
+            const uint8_t p[4] = {uint8_t(x < 15 ? 0 : 255), 255, uint8_t(x < 15 ? 0 : 255),
+                                  uint8_t(x < 15 ? 255 : 0)};
             std::copy(p, p + 4, &rgba[(size_t(y) * 30 + x) * 4]);
         }
     png_image image{};
@@ -143,13 +152,15 @@ TEST(Pipeline, TwentyFourMegapixelPhotoConvertsInLittleMemory) {
     // A photo-like mixture of gradients and grain, so that the file has a photo's size.
     spec.pixel = [](int x, int y) {
         const unsigned grain = (unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u);
-        return Sample{uint8_t(x / 24 + (grain & 15)), uint8_t(y / 16 + ((grain >> 4) & 15)), uint8_t((x + y) / 40), 0};
+        return Sample{uint8_t(x / 24 + (grain & 15)), uint8_t(y / 16 + ((grain >> 4) & 15)),
+                      uint8_t((x + y) / 40), 0};
     };
     const std::string photo = folder / "photo.jpg";
     WriteFile(photo, MakeJpeg(spec));
     ASSERT_GT(std::filesystem::file_size(photo), 4u << 20);
 
-    for (auto [job, w, h, ew, eh] : {std::tuple{Job::Exact, 100, 100, 100, 100}, {Job::Fit, 500, 330, 495, 330}}) {
+    for (auto [job, w, h, ew, eh] :
+         {std::tuple{Job::Exact, 100, 100, 100, 100}, {Job::Fit, 500, 330, 495, 330}}) {
         const std::string out = folder / "out.jpg";
         const long peak = imaging_test::ChildPeakKilobytes([&] { RunJob(photo, out, job, 80, w, h); });
         EXPECT_TRUE(IsJpegOfSize(out, ew, eh));

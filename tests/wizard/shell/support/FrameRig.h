@@ -43,9 +43,8 @@ protected:
     void showEvent(QShowEvent*) override { PageLog.push_back("show " + std::to_string(Index)); }
 };
 
-inline const PageTable AllStubPages = {MakePage<StubPage<0>>, MakePage<StubPage<1>>,
-                                       MakePage<StubPage<2>>, MakePage<StubPage<3>>,
-                                       MakePage<StubPage<4>>, MakePage<StubPage<5>>,
+inline const PageTable AllStubPages = {MakePage<StubPage<0>>, MakePage<StubPage<1>>, MakePage<StubPage<2>>,
+                                       MakePage<StubPage<3>>, MakePage<StubPage<4>>, MakePage<StubPage<5>>,
                                        MakePage<StubPage<6>>};
 
 // A frame made the way Main makes it, over the settings of a first run.

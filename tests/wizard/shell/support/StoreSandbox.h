@@ -63,8 +63,10 @@ private:
         if (const char* value = std::getenv(name)) saved = value;
     }
     static void Restore(const char* name, const std::optional<std::string>& saved) {
-        if (saved) setenv(name, saved->c_str(), 1);
-        else unsetenv(name);
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
     }
     std::optional<std::string> savedConfig, savedSystem;
 };

@@ -35,7 +35,8 @@ std::vector<uint8_t> Row(const BmpLayout& layout, const Picture& picture, int y)
         const auto masks = MasksOf(layout);
         for (int x = 0; x < picture.width; ++x) {
             const Rgba c = picture.At(x, y);
-            Put(row, Scale(c.r, masks[0]) | Scale(c.g, masks[1]) | Scale(c.b, masks[2]) | Scale(c.a, masks[3]),
+            Put(row,
+                Scale(c.r, masks[0]) | Scale(c.g, masks[1]) | Scale(c.b, masks[2]) | Scale(c.a, masks[3]),
                 bpp / 8);
         }
     }

@@ -42,7 +42,8 @@ void Check(int result) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeGif(const Picture& picture, int screenWidth, int screenHeight, const GifFrame& frame) {
+std::vector<uint8_t> MakeGif(const Picture& picture, int screenWidth, int screenHeight,
+                             const GifFrame& frame) {
     std::vector<uint8_t> out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
@@ -70,7 +71,15 @@ std::vector<uint8_t> MakeGif(const Picture& picture, int screenWidth, int screen
 }
 
 std::vector<uint8_t> GifScreen(int width, int height, const std::vector<Rgba>& colours) {
-    std::vector<uint8_t> gif{'G', 'I', 'F', '8', '9', 'a', uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+    std::vector<uint8_t> gif{'G',
+                             'I',
+                             'F',
+                             '8',
+                             '9',
+                             'a',
+                             uint8_t(width),
+                             uint8_t(width >> 8),
+                             uint8_t(height),
                              uint8_t(height >> 8)};
     int bits = 1;
     while ((1u << bits) < colours.size()) ++bits;
@@ -84,9 +93,11 @@ std::vector<uint8_t> GifScreen(int width, int height, const std::vector<Rgba>& c
     return gif;
 }
 
-void AppendGifImage(std::vector<uint8_t>& gif, int width, int height, int minCodeSize, const std::vector<uint8_t>& lzw) {
-    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
-                           0, uint8_t(minCodeSize)});
+void AppendGifImage(std::vector<uint8_t>& gif, int width, int height, int minCodeSize,
+                    const std::vector<uint8_t>& lzw) {
+    gif.insert(gif.end(),
+               {0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
+                0, uint8_t(minCodeSize)});
     for (size_t pos = 0; pos < lzw.size(); pos += 255) {
         const size_t n = std::min<size_t>(255, lzw.size() - pos);
         gif.push_back(uint8_t(n));

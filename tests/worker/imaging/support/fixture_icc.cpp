@@ -18,7 +18,8 @@ int SwappedInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) 
     double ink[4];
     for (int i = 0; i < 4; ++i) ink[i] = in[i] / 65535.0;
     // The plain formula's colour, turned into its opposite.
-    const double rgb[3] = {1 - (1 - ink[0]) * (1 - ink[3]), 1 - (1 - ink[1]) * (1 - ink[3]), 1 - (1 - ink[2]) * (1 - ink[3])};
+    const double rgb[3] = {1 - (1 - ink[0]) * (1 - ink[3]), 1 - (1 - ink[1]) * (1 - ink[3]),
+                           1 - (1 - ink[2]) * (1 - ink[3])};
     cmsCIELab lab;
     cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &lab, 1);
     cmsFloat2LabEncoded(out, &lab);

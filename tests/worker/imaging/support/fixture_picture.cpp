@@ -22,7 +22,8 @@ Picture Pattern(std::vector<Rgba> palette, int width, int height) {
     const int count = int(p.palette.size());
     p.index.resize(size_t(width) * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) p.index[size_t(y) * width + x] = uint8_t((x + 2 * y + x * y / 4) % count);
+        for (int x = 0; x < width; ++x)
+            p.index[size_t(y) * width + x] = uint8_t((x + 2 * y + x * y / 4) % count);
     }
     return p;
 }
@@ -30,7 +31,7 @@ Picture Pattern(std::vector<Rgba> palette, int width, int height) {
 }  // namespace
 
 Picture ColourPicture(int colours, int width, int height) {
-    static const Rgba all[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255}, {255, 255, 255},
+    static const Rgba all[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
                                {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {0, 0, 0}};
     return Pattern(std::vector<Rgba>(all, all + colours), width, height);
 }
@@ -51,10 +52,12 @@ Picture WithAlpha(Picture picture, const std::vector<uint8_t>& alphas) {
 
 Picture BlockPicture() {
     Picture p = ColourPicture(8, 48, 40);
-    const Rgba mixed[] = {{200, 40, 40}, {40, 160, 60}, {30, 60, 200}, {230, 230, 230}, {20, 20, 20}, {120, 90, 60}};
+    const Rgba mixed[] = {{200, 40, 40},   {40, 160, 60}, {30, 60, 200},
+                          {230, 230, 230}, {20, 20, 20},  {120, 90, 60}};
     p.palette.assign(std::begin(mixed), std::end(mixed));
     for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) p.index[size_t(y) * p.width + x] = uint8_t((x / 8 + 2 * (y / 8)) % 6);
+        for (int x = 0; x < p.width; ++x)
+            p.index[size_t(y) * p.width + x] = uint8_t((x / 8 + 2 * (y / 8)) % 6);
     }
     return p;
 }
@@ -92,9 +95,9 @@ testing::AssertionResult Matches(const imaging::Raster& raster, const Picture& p
                                        std::abs(got.b - want.b), std::abs(got.a - want.a)});
             if (diff > tolerance) {
                 return testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
-                       << int(got.b) << "," << int(got.a) << ", wanted " << int(want.r) << "," << int(want.g)
-                       << "," << int(want.b) << "," << int(want.a);
+                    << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
+                    << int(got.b) << "," << int(got.a) << ", wanted " << int(want.r) << "," << int(want.g)
+                    << "," << int(want.b) << "," << int(want.a);
             }
         }
     }

@@ -16,10 +16,14 @@ void WriteToVector(png_structp png, png_bytep data, size_t size) {
 
 int ChannelsOf(int colourType) {
     switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -30,9 +34,12 @@ uint32_t Sample(uint8_t value, int bitDepth) {
 std::vector<uint32_t> Samples(const PngSpec& spec, const Picture& picture, int x, int y) {
     const Rgba c = picture.At(x, y);
     switch (spec.colourType) {
-    case PNG_COLOR_TYPE_PALETTE: return {picture.IndexAt(x, y)};
-    case PNG_COLOR_TYPE_GRAY: return {Sample(c.r, spec.bitDepth)};
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return {Sample(c.r, spec.bitDepth), Sample(c.a, spec.bitDepth)};
+    case PNG_COLOR_TYPE_PALETTE:
+        return {picture.IndexAt(x, y)};
+    case PNG_COLOR_TYPE_GRAY:
+        return {Sample(c.r, spec.bitDepth)};
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return {Sample(c.r, spec.bitDepth), Sample(c.a, spec.bitDepth)};
     case PNG_COLOR_TYPE_RGB:
         return {Sample(c.r, spec.bitDepth), Sample(c.g, spec.bitDepth), Sample(c.b, spec.bitDepth)};
     default:
@@ -116,10 +123,12 @@ std::vector<uint8_t> MakePng(const PngSpec& spec, const Picture& picture, const 
     png_set_IHDR(png, info, picture.width, picture.height, spec.bitDepth, spec.colourType,
                  spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, colours.data(), int(colours.size()));
+    if (spec.colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
     SetTransparency(png, info, spec, picture);
     if (!chunks.icc.empty())
-        png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, chunks.icc.data(), png_uint_32(chunks.icc.size()));
+        png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, chunks.icc.data(),
+                     png_uint_32(chunks.icc.size()));
     if (chunks.gamma != 0) png_set_gAMA(png, info, chunks.gamma);
     std::vector<png_byte> exif = chunks.exif;
     if (!exif.empty()) png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());

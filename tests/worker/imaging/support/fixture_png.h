@@ -14,8 +14,8 @@ struct PngSpec {
 };
 
 struct PngChunks {
-    std::vector<uint8_t> icc{};  // an iCCP chunk when not empty
-    double gamma = 0;          // a gAMA chunk when not 0
+    std::vector<uint8_t> icc{};   // an iCCP chunk when not empty
+    double gamma = 0;             // a gAMA chunk when not 0
     std::vector<uint8_t> exif{};  // an eXIf chunk when not empty
 };
 

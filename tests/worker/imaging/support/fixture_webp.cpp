@@ -64,7 +64,8 @@ std::vector<uint8_t> MakeWebp(const Picture& picture, bool lossless, bool alpha)
     WebPConfig config;
     WebPPicture input;
     WebPMemoryWriter writer;
-    if (!WebPConfigInit(&config) || !WebPPictureInit(&input)) throw std::runtime_error("libwebp does not match");
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&input))
+        throw std::runtime_error("libwebp does not match");
     config.lossless = lossless;
     config.quality = 90;
     config.exact = 1;  // keeps the colour under transparent pixels
@@ -77,7 +78,7 @@ std::vector<uint8_t> MakeWebp(const Picture& picture, bool lossless, bool alpha)
     const int stride = picture.width * (alpha ? 4 : 3);
     const bool done = (alpha ? WebPPictureImportRGBA(&input, pixels.data(), stride)
                              : WebPPictureImportRGB(&input, pixels.data(), stride)) &&
-                      WebPEncode(&config, &input);
+        WebPEncode(&config, &input);
     std::vector<uint8_t> out(writer.mem, writer.mem + writer.size);
     WebPPictureFree(&input);
     WebPMemoryWriterClear(&writer);
@@ -98,8 +99,8 @@ std::vector<uint8_t> WithMetadata(const std::vector<uint8_t>& simple, int width,
     return Riff(chunks);
 }
 
-std::vector<uint8_t> AsAnimation(const std::vector<uint8_t>& file, int canvasWidth, int canvasHeight, int left,
-                                 int top, int frameWidth, int frameHeight) {
+std::vector<uint8_t> AsAnimation(const std::vector<uint8_t>& file, int canvasWidth, int canvasHeight,
+                                 int left, int top, int frameWidth, int frameHeight) {
     constexpr uint8_t kAnimationFlag = 0x02, kAlphaFlag = 0x10;
     std::vector<uint8_t> chunks;
     PutChunk(chunks, "VP8X", ExtendedHeader(kAnimationFlag | kAlphaFlag, canvasWidth, canvasHeight));

@@ -14,7 +14,7 @@ std::vector<uint8_t> WithMetadata(const std::vector<uint8_t>& simple, int width,
                                   const std::vector<uint8_t>& icc, const std::vector<uint8_t>& exif);
 // A file's picture as the one frame of an animation, at (left, top) of the canvas; left and
 // top even, as the format stores halves.
-std::vector<uint8_t> AsAnimation(const std::vector<uint8_t>& file, int canvasWidth, int canvasHeight, int left,
-                                 int top, int frameWidth, int frameHeight);
+std::vector<uint8_t> AsAnimation(const std::vector<uint8_t>& file, int canvasWidth, int canvasHeight,
+                                 int left, int top, int frameWidth, int frameHeight);
 
 }  // namespace fixture

@@ -17,7 +17,8 @@ imaging::Image& ImageOf(imaging::ImageHandle handle) {
 
 imaging::Raster& PixelsOf(imaging::ImageHandle handle) {
     imaging::Raster* pixels = nullptr;
-    if (ImageOf(handle).MutablePixels(pixels) != imaging::Ok) throw std::runtime_error("pixels not decodable");
+    if (ImageOf(handle).MutablePixels(pixels) != imaging::Ok)
+        throw std::runtime_error("pixels not decodable");
     return *pixels;
 }
 

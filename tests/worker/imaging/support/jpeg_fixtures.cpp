@@ -65,7 +65,8 @@ std::vector<uint8_t> MakeJpeg(const JpegSpec& spec) {
     jpeg_set_defaults(&cinfo);
     if (spec.colour == Colour::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
     jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    for (int i = 0; i < cinfo.num_components; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     if (spec.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     if (spec.orientation) {
@@ -78,7 +79,7 @@ std::vector<uint8_t> MakeJpeg(const JpegSpec& spec) {
         const int y = int(cinfo.next_scanline);
         for (int x = 0; x < spec.width; ++x) {
             const Sample s = spec.pixel ? spec.pixel(x, y)
-                             : inks     ? QuadrantInks(x, y, spec.width, spec.height, true)
+                : inks                  ? QuadrantInks(x, y, spec.width, spec.height, true)
                                         : Quadrants(x, y, spec.width, spec.height);
             for (int c = 0; c < channels; ++c) row[size_t(x) * channels + c] = s[c];
         }
@@ -144,7 +145,8 @@ Readback ReadJpeg(const std::vector<uint8_t>& bytes) {
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -165,7 +167,8 @@ TempFolder::~TempFolder() {
 
 std::vector<std::string> TempFolder::Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 

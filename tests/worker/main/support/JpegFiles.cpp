@@ -27,8 +27,7 @@ void JumpOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(
 
 void WriteJpeg(const std::string& path, int width, int height) {
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    if (!file) throw std::runtime_error("cannot write " + path);
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -58,16 +57,14 @@ void WriteJpeg(const std::string& path, int width, int height) {
 
 std::optional<JpegFacts> ReadJpeg(const std::string& path) {
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     jpeg_decompress_struct info{};
     ErrorJump errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = JumpOnError;
     // Truncated data is only a warning to libjpeg; a fixture check wants it as a failure.
     errors.manager.emit_message = [](j_common_ptr common, int level) {
-        if (level < 0)
-            JumpOnError(common);
+        if (level < 0) JumpOnError(common);
     };
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -78,8 +75,7 @@ std::optional<JpegFacts> ReadJpeg(const std::string& path) {
     jpeg_read_header(&info, TRUE);
     JpegFacts facts;
     facts.progressive = jpeg_has_multiple_scans(&info);
-    if (info.quant_tbl_ptrs[0])
-        facts.firstLuminanceQuantizer = info.quant_tbl_ptrs[0]->quantval[0];
+    if (info.quant_tbl_ptrs[0]) facts.firstLuminanceQuantizer = info.quant_tbl_ptrs[0]->quantval[0];
     jpeg_start_decompress(&info);
     facts.width = static_cast<int>(info.output_width);
     facts.height = static_cast<int>(info.output_height);

@@ -30,22 +30,18 @@ WorkerProcess::WorkerProcess(const std::string& program, const std::vector<std::
         if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && !environment.count(name))
             variables.push_back(variable);
     }
-    for (const auto& [name, value] : environment)
-        variables.push_back(name + "=" + value);
+    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
 
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers, environmentPointers;
-    for (std::string& element : argv)
-        argvPointers.push_back(element.data());
+    for (std::string& element : argv) argvPointers.push_back(element.data());
     argvPointers.push_back(nullptr);
-    for (std::string& variable : variables)
-        environmentPointers.push_back(variable.data());
+    for (std::string& variable : variables) environmentPointers.push_back(variable.data());
     environmentPointers.push_back(nullptr);
 
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
@@ -65,8 +61,7 @@ WorkerProcess::~WorkerProcess() {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    if (errorPipe >= 0)
-        close(errorPipe);
+    if (errorPipe >= 0) close(errorPipe);
 }
 
 WorkerOutcome WorkerProcess::Finish() {
@@ -79,11 +74,9 @@ WorkerOutcome WorkerProcess::Finish() {
             break;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     pid = -1;
-    if (WIFEXITED(status))
-        outcome.exitStatus = WEXITSTATUS(status);
+    if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
     return outcome;
 }
 
@@ -98,22 +91,21 @@ pid_t WaitForChild(pid_t parent) {
         for (dirent* entry; processes && (entry = readdir(processes));) {
             std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
             std::string line;
-            if (!std::getline(stat, line))
-                continue;
+            if (!std::getline(stat, line)) continue;
             // The fields after the name, which is in parentheses and may hold blanks.
             size_t close = line.rfind(')');
             char state = 0;
             long parentPid = 0;
             if (close != std::string::npos &&
-                std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parentPid) == 2 && parentPid == parent) {
+                std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parentPid) == 2 &&
+                parentPid == parent) {
                 // The entry belongs to the listing: read it before the listing is closed.
                 const pid_t child = static_cast<pid_t>(std::stol(entry->d_name));
                 closedir(processes);
                 return child;
             }
         }
-        if (processes)
-            closedir(processes);
+        if (processes) closedir(processes);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;

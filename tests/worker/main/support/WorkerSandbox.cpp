@@ -15,9 +15,9 @@ WorkerSandbox::WorkerSandbox() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pictavoworkerXXXXXX").string();
     for (const char* option : {"-i", "-o", "-a", "-m", "-n"})
         if (pattern.find(option) != std::string::npos)
-            throw std::runtime_error("the temporary folder's path holds " + std::string(option) + ": " + pattern);
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder from " + pattern);
+            throw std::runtime_error("the temporary folder's path holds " + std::string(option) + ": " +
+                                     pattern);
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
     root = pattern;
 }
 
