@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 

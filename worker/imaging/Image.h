@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 

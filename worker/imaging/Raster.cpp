@@ -1,4 +1,4 @@
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_icc.h"
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace {
 

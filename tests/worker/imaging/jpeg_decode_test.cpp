@@ -8,8 +8,8 @@
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "tests/worker/imaging/support/peak_memory.h"
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/Image.h"
-#include "worker/imaging/codec.h"
 
 using namespace jpeg_fixture;
 using imaging::Status;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace fixture {
 

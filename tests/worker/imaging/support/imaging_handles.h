@@ -2,8 +2,8 @@
 // A look behind the library's handles, for tests that must see pixels exactly.
 #include <utility>
 
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/Library.h"
-#include "worker/imaging/codec.h"
 
 namespace imaging_test {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 namespace {

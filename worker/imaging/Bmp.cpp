@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "worker/imaging/ByteOrder.h"
-#include "worker/imaging/codec.h"
+#include "worker/imaging/Codec.h"
 
 namespace imaging {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/Lcms.h"
-#include "worker/imaging/codec.h"
 
 namespace imaging {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "worker/imaging/Cmyk.h"
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/JpegErrors.h"
-#include "worker/imaging/codec.h"
 
 namespace imaging {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
-#include "worker/imaging/codec.h"
 
 namespace imaging {
 namespace {
