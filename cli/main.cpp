@@ -2,13 +2,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sched.h>
 #include <string>
 #include <vector>
 
 #include "cli/CliBuild.h"
 #include "cli/CliOptions.h"
 #include "cli/JobCheck.h"
+#include "platform/CpuCount.h"
 #include "version.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
@@ -16,12 +16,6 @@
 #include "wizard/shell/modGeneral.h"
 
 namespace {
-
-std::size_t Cores() {
-    cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return CPU_COUNT(&cpus);
-    return 1;
-}
 
 // The worker beside pictavo-cli; PICTAVO_WORKER_DIR points tests at a stand-in.
 std::string WorkerDirectory(const std::string& programDirectory) {
@@ -47,7 +41,7 @@ int Run(const std::vector<std::string>& args) {
         for (const std::string& name : templates) std::printf("%s\n", name.c_str());
         return 0;
     }
-    if (options.jobs == 0) options.jobs = Cores();
+    if (options.jobs == 0) options.jobs = platform::CpuCount();
 
     LoadSettings();
     ApplyOptions(options, Settings);
