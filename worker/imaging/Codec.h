@@ -46,8 +46,8 @@ public:
     // False when every pixel is known to be opaque.
     virtual bool HasAlpha() const = 0;
     // Decodes the whole picture in its stored orientation, at the smallest scale the codec
-    // offers whose size still covers minWidth by minHeight (codecs without scaling decode
-    // at full size). The result is in sRGB; `out` is set only when the decode succeeds.
+    // offers whose size still covers minWidth by minHeight with the margin its scaling needs
+    // to stay free of aliasing (codecs without scaling decode at full size). The result is in sRGB; `out` is set only when the decode succeeds.
     virtual Status Decode(int minWidth, int minHeight, Raster& out) = 0;
 
 protected:

@@ -1,5 +1,6 @@
 // JPEG pictures through libjpeg-turbo: the header and the EXIF orientation at open, the
-// pixels on request at the smallest DCT scale that covers the size they are wanted at.
+// pixels on request at the smallest DCT scale that leaves a margin above the size they are
+// wanted at.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,10 @@ namespace {
 // Progressive pictures with more scans than this are refused: each scan passes over the
 // whole picture, so a few kilobytes of scans could keep the decoder busy for minutes.
 constexpr int kMaxScans = 100;
+
+// DCT scaling drops every frequency above its own output's Nyquist limit badly (it aliases),
+// so the picture is decoded at about twice the wanted size and the resampler filters the rest.
+constexpr int kScaleMargin = 2;
 
 constexpr unsigned kExifMarker = JPEG_APP0 + 1;
 constexpr unsigned kIccMarker = JPEG_APP0 + 2;
@@ -109,7 +114,9 @@ public:
             cinfo.scale_denom = 8;
             for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num) {
                 jpeg_calc_output_dimensions(&cinfo);
-                if (int(cinfo.output_width) >= minWidth && int(cinfo.output_height) >= minHeight) break;
+                if (int64_t(cinfo.output_width) >= int64_t(minWidth) * kScaleMargin &&
+                    int64_t(cinfo.output_height) >= int64_t(minHeight) * kScaleMargin)
+                    break;
             }
             jpeg_calc_output_dimensions(&cinfo);
         });

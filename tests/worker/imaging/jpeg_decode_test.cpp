@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(AllEight, JpegOrientation,
                                            OrientationCase{7, 3, 1}, OrientationCase{8, 1, 3}),
                          [](const auto& info) { return std::to_string(info.param.orientation); });
 
-TEST(JpegDecode, ChoosesTheSmallestDctScaleThatCovers) {
+TEST(JpegDecode, ChoosesTheSmallestDctScaleThatCoversTwiceTheSize) {
     JpegSpec spec;
     spec.width = 800;
     spec.height = 600;
@@ -190,11 +190,12 @@ TEST(JpegDecode, ChoosesTheSmallestDctScaleThatCovers) {
         int minWidth, minHeight, width, height;
     };
     const Case cases[] = {
-        {100, 75, 100, 75},                           // 1/8 exactly
+        {50, 37, 100, 75},                            // 1/8 is exactly twice as wide
         {1, 1, 100, 75},                              // nothing smaller than 1/8
-        {101, 10, 200, 150},                          // one pixel too wide for 1/8
-        {100, 76, 200, 150},  {300, 1, 300, 225},     // 3/8
-        {500, 330, 500, 375},                         // the display job's box
+        {51, 10, 200, 150},                           // one pixel too wide for 1/8
+        {50, 38, 200, 150},   {150, 1, 300, 225},     // 3/8
+        {250, 165, 500, 375},                         // 5/8
+        {500, 330, 800, 600},                         // the display job's box: full size
         {799, 599, 800, 600}, {1000, 900, 800, 600},  // never enlarged by the decoder
     };
     for (const Case& c : cases) {
@@ -214,8 +215,8 @@ TEST(JpegDecode, OrientedPictureIsScaledBySeenSize) {
     spec.orientation = 6;
     imaging::Image image(Open(MakeJpeg(spec)));
     const imaging::Raster* pixels = nullptr;
-    // 75 x 100 as seen is 100 x 75 as stored: the 1/8 scale covers it.
-    ASSERT_EQ(image.Pixels(75, 100, pixels), imaging::Ok);
+    // 37 x 50 as seen is 50 x 37 as stored: the 1/8 scale covers twice that.
+    ASSERT_EQ(image.Pixels(37, 50, pixels), imaging::Ok);
     EXPECT_EQ(pixels->width, 75);
     EXPECT_EQ(pixels->height, 100);
 }
