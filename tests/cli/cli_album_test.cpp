@@ -80,6 +80,7 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
         Picture(job, "a.jpg", 64, 40, "JPG");  // the same output name as a.bmp
         Picture(job, "Photo.JPEG", 17, 90, "JPG");
         Picture(job, "c.jpeg", 90, 17, "JPG");
+        Picture(job, "Shot.PNG", 23, 31, "PNG");
         job.sandbox.File("src/broken.jpg", "not a picture");
 
         std::filesystem::path unit = AlbumOfTheUnit(job, c);
@@ -96,8 +97,10 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
             EXPECT_EQ(Tree(target), Tree(unit));
         }
         EXPECT_EQ(ListedPictures(unit),
-                  (std::vector<std::string>{"a.jpg", "a.jpg", "b.jpg", "broken.jpg", "c.jpg", "Photo.JPEG"}));
+                  (std::vector<std::string>{"a.jpg", "a.jpg", "b.jpg", "broken.jpg", "c.jpg", "Photo.JPEG",
+                                            "Shot.jpg"}));
         EXPECT_TRUE(std::filesystem::exists(unit / "org_Photo.JPEG"));
+        EXPECT_TRUE(std::filesystem::exists(unit / "thumb_Shot.jpg"));
     }
 }
 

@@ -16,7 +16,9 @@ const char* const kQuestion =
 
 // The source pictures (and the image files that bring the question), the template's
 // support files.
-const char* const kPicturePatterns = "*.gif;*.jpg;*.bmp;*.jpeg;*.emf";
+const char* const kPicturePatterns =
+    "*.gif;*.jpg;*.bmp;*.jpeg;*.emf;*.png;*.webp;*.wmf;*.dib;*.heic;*.heif;*.avif;*.jxl;*.tif;*.tiff;"
+    "*.dng;*.cr2;*.cr3;*.nef;*.arw;*.orf;*.rw2;*.raf;*.pef;*.srw";
 const char* const kSupportPatterns = "*.js;*.gif;*.jpg";
 
 // The patterns deleted on Yes, in their order.

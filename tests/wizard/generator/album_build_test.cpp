@@ -68,10 +68,31 @@ TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
 }
 
 TEST_F(AlbumBuilds, PicturesTheRuleDoesNotDeleteStillBringTheQuestion) {
-    for (const char* name : {"old.bmp", "old.jpeg", "old.emf"}) AlbumSandbox::Put(sandbox.target / name, "x");
-    EXPECT_TRUE(Build(true));
-    EXPECT_EQ(questions, (Names{std::string("Question: ") + kQuestion}));
-    for (const char* name : {"old.bmp", "old.jpeg", "old.emf"}) EXPECT_TRUE(Made(name)) << name;
+    for (const Names& kept :
+         {Names{"old.bmp", "old.jpeg", "old.emf"}, Names{"old.png"}, Names{"IMG_1.HEIC"}}) {
+        for (const std::string& name : kept) AlbumSandbox::Put(sandbox.target / name, "x");
+        questions.clear();
+        EXPECT_TRUE(Build(true));
+        EXPECT_EQ(questions, (Names{std::string("Question: ") + kQuestion})) << kept[0];
+        for (const std::string& name : kept) EXPECT_TRUE(Made(name)) << name;
+        for (const std::string& name : kept) fs::remove(sandbox.target / name);
+    }
+}
+
+TEST_F(AlbumBuilds, PhoneCameraAndWebPicturesAreListed) {
+    const Names sources = {"a.png", "b.WEBP", "c.wmf",  "d.dib", "IMG_1.HEIC", "f.heif", "g.avif",
+                           "h.jxl", "i.TIF",  "j.tiff", "k.dng", "l.CR2",      "m.cr3",  "n.nef",
+                           "o.arw", "p.orf",  "q.rw2",  "r.raf", "s.pef",      "t.SRW"};
+    for (const std::string& name : sources) AlbumSandbox::Put(sandbox.source / name, "");
+    AlbumSandbox::AddPicture(sandbox.source, "a.png", "tiny.png");
+    AlbumSandbox::Put(sandbox.source / "u.psd", "");
+
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg",     "c.jpg", "d.jpg", "f.jpg", "g.jpg", "h.jpg",
+                                "i.jpg", "IMG_1.jpg", "j.jpg", "k.jpg", "l.jpg", "m.jpg", "n.jpg",
+                                "o.jpg", "p.jpg",     "q.jpg", "r.jpg", "s.jpg", "t.jpg"}));
+    // The worker already reads PNG: it reaches the album as a picture.
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_a.jpg").substr(0, 2), "\xff\xd8");
 }
 
 TEST_F(AlbumBuilds, YesDeletesByPatternAndNoKeepsEverything) {

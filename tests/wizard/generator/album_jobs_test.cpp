@@ -5,14 +5,35 @@
 
 namespace {
 
-TEST(OutputNames, SixEndingsInOrderWithCaseCounted) {
+TEST(OutputNames, SixEndingsInOrderWithCaseCountedThenTheNewOnesInAnyCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Photo.JPEG", "Photo.JPEG"}, {"photo.jpeg", "photo.jpg"},
-        {"a.bmp.gif", "a.jpg.jpg"},   {"a.gif", "a.jpg"},
-        {"a.jpg", "a.jpg"},           {"scan.dib", "scan.jpg"},
-        {"x.wmf", "x.jpg"},           {"x.emf", "x.jpg"},
-        {"x.Gif", "x.Gif"},           {"my.gift.bmp", "my.jpgt.jpg"},
-        {"a.jpeg.jpeg", "a.jpg.jpg"}, {"a b.gif", "a b.jpg"},
+        {"Photo.JPEG", "Photo.JPEG"},
+        {"photo.jpeg", "photo.jpg"},
+        {"a.bmp.gif", "a.jpg.jpg"},
+        {"a.gif", "a.jpg"},
+        {"a.jpg", "a.jpg"},
+        {"scan.dib", "scan.jpg"},
+        {"x.wmf", "x.jpg"},
+        {"x.emf", "x.jpg"},
+        {"x.Gif", "x.Gif"},
+        {"my.gift.bmp", "my.jpgt.jpg"},
+        {"a.jpeg.jpeg", "a.jpg.jpg"},
+        {"a b.gif", "a b.jpg"},
+        // The six keep their letter case; the endings listed later are made ".jpg" in any case.
+        {"scan.DIB", "scan.DIB"},
+        {"IMG_0001.HEIC", "IMG_0001.jpg"},
+        {"a.Png", "a.jpg"},
+        {"a.webp", "a.jpg"},
+        {"a.heif", "a.jpg"},
+        {"a.AVIF", "a.jpg"},
+        {"a.jxl", "a.jpg"},
+        {"scan.TIFF", "scan.jpg"},
+        {"scan.tif", "scan.jpg"},
+        {"DSC_1.NEF", "DSC_1.jpg"},
+        {"b.png.tiff", "b.jpg.jpg"},
+        {"my.pngs.Cr3", "my.jpgs.jpg"},
+        {"x.EMF.png", "x.EMF.jpg"},
+        {"\xc3\x89t\xc3\xa9.DNG", "\xc3\x89t\xc3\xa9.jpg"},
     };
     for (const auto& [source, output] : cases) EXPECT_EQ(OutputName(source), output) << source;
     EXPECT_EQ(ThumbnailName("a.jpg"), "thumb_a.jpg");
