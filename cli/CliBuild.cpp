@@ -28,11 +28,11 @@ std::vector<PictureWork> PictureJobs(const AlbumBuild& build, const std::vector<
 
 }  // namespace
 
-int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& options) {
+int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const CliOptions& options) {
     // The conversion has its own progress and its own Ctrl-C: the build only asks the question.
     AlbumWindow window;
     window.AskYesNo = ExistingFilesQuestion(options.existing);
-    AlbumBuild build(job, places.programDirectory, window);
+    AlbumBuild build(job, places, window);
     build.Prepare();
     build.Start();
     build.ClearTarget();
@@ -42,7 +42,7 @@ int BuildAlbum(JobSettings& job, const ProgramPlaces& places, const CliOptions& 
     // Watched until the pages are written, so a Ctrl-C late in the run still leaves an album.
     InterruptWatch watch;
     ProgressDisplay progress(ProgressMode(options), stdout, pictures.size());
-    ConversionOutcome outcome = ConvertPictures(pictures, places.workerDirectory, options.jobs, watch,
+    ConversionOutcome outcome = ConvertPictures(pictures, places.worker.string(), options.jobs, watch,
                                                 [&](std::size_t done) { progress.Update(done); });
     progress.Finish();
 

@@ -218,7 +218,7 @@ Exit status: 0 when every picture was written, 1 when some were not (each is nam
 for the pictures done; a second Ctrl-C stops the running workers).
 
 Environment:
-  PICTAVO_WORKER_DIR   run the worker "process" from this folder instead of the one
-                       beside pictavo-cli (for tests)
+  PICTAVO_WORKER_DIR   run the worker "process" from this folder instead of
+                       pictavo-cli's own (for tests)
 )";
 }

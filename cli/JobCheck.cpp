@@ -45,10 +45,9 @@ void CheckPositive(int32_t value, const std::string& option, bool given) {
 
 }  // namespace
 
-void CompleteAndCheck(JobSettings& job, const CliOptions& options,
+void CompleteAndCheck(JobSettings& job, const CliOptions& options, const std::string& templateFolder,
                       const std::vector<std::string>& templates) {
-    if (templates.empty())
-        throw UsageError("No template sets were found beside pictavo-cli (folder \"templates\").");
+    if (templates.empty()) throw UsageError("No template sets were found in " + templateFolder + ".");
     if (!options.title && job.PageTitle.empty()) job.PageTitle = DefaultPageTitle();
     if (!options.templateName && job.Template.empty()) job.Template = templates.front();
     if (!options.style && job.TemplateType.empty()) job.TemplateType = kAlbumStyles.front();

@@ -9,19 +9,13 @@
 #include "cli/CliOptions.h"
 #include "cli/JobCheck.h"
 #include "platform/CpuCount.h"
+#include "platform/ProgramPlaces.h"
 #include "version.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/modGeneral.h"
 
 namespace {
-
-// The worker beside pictavo-cli; PICTAVO_WORKER_DIR points tests at a stand-in.
-std::string WorkerDirectory(const std::string& programDirectory) {
-    const char* override = std::getenv("PICTAVO_WORKER_DIR");
-    return override && *override ? override : programDirectory;
-}
 
 int Run(const std::vector<std::string>& args) {
     CliOptions options = ParseCommandLine(args);
@@ -33,10 +27,8 @@ int Run(const std::vector<std::string>& args) {
         std::printf("pictavo-cli %s\n", PICTAVO_VERSION_TEXT);
         return 0;
     }
-    ProgramPlaces places;
-    places.programDirectory = ProgramDirectory();
-    places.workerDirectory = WorkerDirectory(places.programDirectory);
-    std::vector<std::string> templates = ListDirectories(places.programDirectory + "/templates");
+    const platform::ProgramPlaces places = platform::RunningProgramPlaces();
+    std::vector<std::string> templates = ListDirectories(places.templates.string());
     if (options.listTemplates) {
         for (const std::string& name : templates) std::printf("%s\n", name.c_str());
         return 0;
@@ -45,7 +37,7 @@ int Run(const std::vector<std::string>& args) {
 
     LoadSettings();
     ApplyOptions(options, Settings);
-    CompleteAndCheck(Settings, options, templates);
+    CompleteAndCheck(Settings, options, places.templates.string(), templates);
     int status = BuildAlbum(Settings, places, options);
     // As the wizard saves only a finished run, a cancelled one is not saved.
     if (options.save && status != 130) SaveSettings();

@@ -51,7 +51,7 @@ std::filesystem::path AlbumOfTheUnit(const CliJob& job, const AlbumCase& c) {
     int runFlag = 0;
     AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {},
                        [](double, double) {}, &runFlag};
-    AlbumBuild build(settings, PICTAVO_BIN_DIR, window);
+    AlbumBuild build(settings, platform::PlacesOf(PICTAVO_BIN_DIR), window);
     build.Prepare();
     EXPECT_TRUE(build.Run());
     return target;

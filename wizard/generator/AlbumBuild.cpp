@@ -39,8 +39,8 @@ void CompleteDirectory(std::string& path) {
 
 }  // namespace
 
-AlbumBuild::AlbumBuild(JobSettings& job, std::string programDirectory, AlbumWindow window)
-    : job(job), programDirectory(std::move(programDirectory)), window(std::move(window)) {
+AlbumBuild::AlbumBuild(JobSettings& job, platform::ProgramPlaces places, AlbumWindow window)
+    : job(job), places(std::move(places)), window(std::move(window)) {
     if (!this->window.RunFlag) this->window.RunFlag = &ownRunFlag;
 }
 
@@ -138,7 +138,7 @@ void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) cons
 
 void AlbumBuild::RunJob(const ResizeJob& resize) const {
     try {
-        runResize(programDirectory, resize.program, resize);
+        runResize(places.worker.string(), resize.program, resize);
     } catch (const WorkerNotStarted&) {
         // That file is not made; the picture is listed all the same.
     }
@@ -152,4 +152,4 @@ void AlbumBuild::ProcessEvents() const {
     if (window.ProcessEvents) window.ProcessEvents();
 }
 
-std::string AlbumBuild::TemplateDirectory() const { return programDirectory + "/templates/" + job.Template; }
+std::string AlbumBuild::TemplateDirectory() const { return (places.templates / job.Template).string(); }

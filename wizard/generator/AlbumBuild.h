@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramPlaces.h"
 #include "wizard/generator/ResizeJob.h"
 #include "wizard/shell/JobSettings.h"
 
@@ -22,7 +23,7 @@ struct AlbumWindow {
 // page and pictavo-cli drive it.
 class AlbumBuild {
 public:
-    AlbumBuild(JobSettings& job, std::string programDirectory, AlbumWindow window);
+    AlbumBuild(JobSettings& job, platform::ProgramPlaces places, AlbumWindow window);
 
     // The generation page's load: the simple mode's fixed values, the support-file listing.
     void Prepare();
@@ -58,7 +59,7 @@ private:
     std::string TemplateDirectory() const;
 
     JobSettings& job;
-    std::string programDirectory;
+    platform::ProgramPlaces places;
     AlbumWindow window;
     int ownRunFlag = 0;  // when the window brings none
     std::vector<std::string> fileCopyTo;

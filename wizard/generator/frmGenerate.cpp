@@ -10,7 +10,6 @@
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/Navigation.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 
@@ -53,7 +52,7 @@ void frmGenerate::Form_Load() {
         prgStatus->setValue(static_cast<int>(static_cast<float>(value)));
     };
     window.RunFlag = &runFlag;
-    build = std::make_unique<AlbumBuild>(Settings, ProgramDirectory(), window);
+    build = std::make_unique<AlbumBuild>(Settings, platform::RunningProgramPlaces(), window);
     build->Prepare();
     // The page is created and loaded in one step, so starting here is starting at creation;
     // the build runs once, after the page has been shown.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "platform/ProgramPlaces.h"
 #include "wizard/generator/AlbumStyle.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/pages/KeylessComboBox.h"
@@ -13,7 +14,6 @@
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LocalText.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
 #include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
@@ -40,10 +40,9 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     cboTemplate->move(Twips(90), Twips(3255));
     cboTemplate->resize(Twips(6765), cboTemplate->sizeHint().height());
 
-    labNoTemplate =
-        new QLabel(tr("No template was found: the folder \"templates\" beside the program holds none, "
-                      "so no album can be made."),
-                   this);
+    labNoTemplate = new QLabel(tr("No template was found: the program's template folder holds none, "
+                                  "so no album can be made."),
+                               this);
     labNoTemplate->setGeometry(cboTemplate->geometry());
     labNoTemplate->setWordWrap(true);
     labNoTemplate->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
@@ -102,7 +101,7 @@ void frmInfo::Form_Load() {
 
 void frmInfo::FillTemplates() {
     cboTemplate->clear();
-    for (const std::string& name : ListDirectories(ProgramDirectory() + "/templates"))
+    for (const std::string& name : ListDirectories(platform::RunningProgramPlaces().templates.string()))
         cboTemplate->addItem(FromLocal(name));
 }
 

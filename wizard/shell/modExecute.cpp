@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "wizard/shell/ProgramDirectory.h"
+#include "platform/ProgramPlaces.h"
 #include "wizard/shell/ShellOpen.h"
 
 void OpenDocument(const std::string& target) {
-    Shell().Open(target, std::filesystem::path(ProgramDirectory()).string());
+    Shell().Open(target, platform::ExecutableDirectory().string());
 }
 
 void OpenHomePage() { Shell().Open(HomePageUrl, "/"); }

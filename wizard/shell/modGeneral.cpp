@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "platform/ProgramPlaces.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/modRegistry.h"
 
 namespace {
@@ -91,7 +91,8 @@ void SaveSettings() {
     int saved = 0;
     for (const NumberField& number : kNumbers) {
         if (saved++ == kNumbersBeforeSetupLocation)
-            WriteRegString(RegRoot::LocalMachine, kKeyPath, "SetupLocation", ProgramDirectory());
+            WriteRegString(RegRoot::LocalMachine, kKeyPath, "SetupLocation",
+                           platform::ExecutableDirectory().string());
         SaveNumber(job, number);
     }
 }

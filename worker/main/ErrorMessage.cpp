@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "worker/main/ProgramDirectory.h"
+#include "platform/ProgramPlaces.h"
 
 extern char** environ;
 
@@ -24,7 +24,7 @@ bool HasGraphicalSession() {
 }
 
 void ShowBox(std::string_view text) {
-    std::string helper = (ProgramDirectory() / "process-message").string();
+    std::string helper = (platform::ExecutableDirectory() / "process-message").string();
     std::string message(text);
     char* argv[] = {helper.data(), message.data(), nullptr};
     pid_t pid = 0;

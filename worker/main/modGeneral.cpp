@@ -7,9 +7,9 @@
 #include <exception>
 #include <optional>
 
+#include "platform/ProgramPlaces.h"
 #include "worker/main/ErrorMessage.h"
 #include "worker/main/JobArguments.h"
-#include "worker/main/ProgramDirectory.h"
 #include "worker/main/SameFile.h"
 #include "worker/resize/modResize.h"
 
@@ -44,7 +44,7 @@ bool WrittenSince(const std::optional<FileVersion>& before, const std::string& p
 }  // namespace
 
 int Main(const std::vector<std::string>& arguments) {
-    std::filesystem::path home = worker::ProgramDirectory();
+    std::filesystem::path home = platform::ExecutableDirectory();
     if (!home.empty() && chdir(home.c_str()) != 0) std::perror("process: cannot change to its own directory");
 
     worker::JobOrMessage parsed = worker::JobFromArguments(arguments);

@@ -101,7 +101,7 @@ MadeAlbum Build(const fs::path& programDirectory, const fs::path& pictures, cons
     int running = 0;
     AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {},
                        [](double, double) {}, &running};
-    AlbumBuild build(job, programDirectory.string(), window);
+    AlbumBuild build(job, platform::PlacesOf(programDirectory), window);
     build.Prepare();
     album.built = build.Run();
     album.names = build.Generated();

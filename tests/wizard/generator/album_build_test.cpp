@@ -26,7 +26,7 @@ protected:
         };
         window.ShowProgress = [this](double value, double maximum) { progress.emplace_back(value, maximum); };
         window.RunFlag = &runFlag;
-        AlbumBuild build(job, sandbox.program.string(), window);
+        AlbumBuild build(job, platform::PlacesOf(sandbox.program), window);
         build.Prepare();
         const bool complete = build.Run();
         generated = build.Generated();

@@ -11,13 +11,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/ProgramPlaces.h"
 #include "support/PageInFrame.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/pages/frmInfo.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/SelectListEntry.h"
 #include "wizard/shell/frmMain.h"
 
@@ -50,7 +50,7 @@ int RunAsCopyInOwnFolder(char** argv) {
 }
 
 void LayOutTemplates(const QStringList& names) {
-    const fs::path templates = fs::path(ProgramDirectory()) / "templates";
+    const fs::path templates = platform::RunningProgramPlaces().templates;
     fs::remove_all(templates);
     fs::create_directories(templates);
     for (const QString& name : names) fs::create_directories(templates / name.toStdString());
@@ -78,7 +78,7 @@ private slots:
     void init() {
         Settings = JobSettings{};
         LayOutTemplates({"beta", "Alpha", "gamma", ".hidden", "beta/deeper"});
-        std::ofstream(fs::path(ProgramDirectory()) / "templates" / "readme.txt") << "x";
+        std::ofstream(platform::RunningProgramPlaces().templates / "readme.txt") << "x";
         shown = std::make_unique<PageInFrame<frmInfo>>();
         frame = shown->frame.get();
     }
@@ -172,7 +172,7 @@ private slots:
     }
 
     void noTemplateSaysSoAndStopsTheWizard() {
-        fs::remove_all(fs::path(ProgramDirectory()) / "templates");
+        fs::remove_all(platform::RunningProgramPlaces().templates);
         Settings.Template = "gone";
         Open();
         QVERIFY(page->labNoTemplate->isVisible());

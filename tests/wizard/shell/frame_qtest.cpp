@@ -2,10 +2,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "platform/ProgramPlaces.h"
 #include "tests/wizard/shell/support/FrameRig.h"
 #include "version.h"
 #include "wizard/shell/LineControl.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/modExecute.h"
 
 class FrameTest : public QObject {
@@ -135,7 +135,7 @@ void FrameTest::donateOpensTheDonationPage() {
     QCOMPARE(rig.seams.shell.opened.size(), size_t(1));
     QCOMPARE(rig.seams.shell.opened[0].target, DonationUrl);
     QVERIFY(QString::fromLatin1(DonationUrl).endsWith("/index.php?pageID=Donate"));
-    QCOMPARE(rig.seams.shell.opened[0].workingDirectory, ProgramDirectory());
+    QCOMPARE(rig.seams.shell.opened[0].workingDirectory, platform::ExecutableDirectory().string());
 }
 
 QTEST_MAIN(FrameTest)

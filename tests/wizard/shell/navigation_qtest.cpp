@@ -5,9 +5,9 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "platform/ProgramPlaces.h"
 #include "tests/wizard/shell/support/FrameRig.h"
 #include "wizard/pages/frmStoreDir.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/frmResult.h"
 #include "wizard/shell/modExecute.h"
 #include "wizard/shell/modGeneral.h"
@@ -230,7 +230,7 @@ void NavigationTest::finish() {
     if (open) {
         QCOMPARE(rig.seams.shell.opened.size(), size_t(1));
         QCOMPARE(rig.seams.shell.opened[0].target, "/albums/summer/index.htm");
-        QCOMPARE(rig.seams.shell.opened[0].workingDirectory, ProgramDirectory());
+        QCOMPARE(rig.seams.shell.opened[0].workingDirectory, platform::ExecutableDirectory().string());
     } else {
         QVERIFY(rig.seams.shell.opened.empty());
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/ProgramPlaces.h"
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
-#include "wizard/shell/ProgramDirectory.h"
 #include "wizard/shell/modGeneral.h"
 #include "wizard/shell/modRegistry.h"
 
@@ -112,8 +112,9 @@ TEST_F(SettingsPersistence, SaveWritesEveryFieldInOrderAndTheProgramDirectoryToT
                             "\"intMaxWidth\"=dword:00000001\r\n"
                             "\"intMaxHeight\"=dword:00000000\r\n"
                             "\"intStretch\"=dword:00000001\r\n"));
-    EXPECT_EQ(ReadRegString(RegRoot::LocalMachine, kKeyPath, "SetupLocation"), ProgramDirectory());
-    EXPECT_FALSE(ProgramDirectory().empty());
+    EXPECT_EQ(ReadRegString(RegRoot::LocalMachine, kKeyPath, "SetupLocation"),
+              platform::ExecutableDirectory().string());
+    EXPECT_FALSE(platform::ExecutableDirectory().empty());
 
     const JobSettings saved = Settings;
     Settings = JobSettings{};
