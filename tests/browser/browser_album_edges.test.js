@@ -3,18 +3,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const h = require('./browser_harness.js');
 
-const made = h.madeAlbums();
-let browser;
-
-before(async () => { browser = await h.launch(); });
-after(async () => { if (browser) await browser.close(); });
-
-const albums = (pictures) => made.albums.filter((album) => album.pictures === pictures);
-const fileUrl = (album, page) => h.fileUrl(made.root, album, page);
-const open = (url, options) => h.open(browser, url, options);
+const s = h.session();
+const albums = s.albums;
+const fileUrl = s.fileUrl;
+const open = s.open;
 const entry = (album, hash = '') => fileUrl(album, h.pictureEntry(album) + hash);
 
 const isShown = (frame, selector) => frame.$eval(selector, (e) => !e.hidden && e.getClientRects().length > 0);

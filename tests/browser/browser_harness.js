@@ -5,6 +5,7 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const { chromium } = require('playwright-core');
 
 // The albums browser_album_maker has built into the folder ALBUMS, and their list.
@@ -199,7 +200,31 @@ async function until(condition) {
   return condition();
 }
 
+// What a test file works with: the made albums, and Chromium and a web server over the albums,
+// started before its tests and stopped after them. Each file runs as a CTest entry of its own.
+function session() {
+  const made = madeAlbums();
+  const s = {
+    made,
+    browser: null,
+    server: null,
+    albums: (pictures) => made.albums.filter((album) => album.pictures === pictures),
+    fileUrl: (album, page) => fileUrl(made.root, album, page),
+    httpUrl: (album, page) => s.server.base + encodeURIComponent(album.folder) + '/' + page,
+    open: (url, options) => open(s.browser, url, options),
+  };
+  before(async () => {
+    s.browser = await launch();
+    s.server = await serve(path.join(made.root, 'albums'));
+  });
+  after(async () => {
+    if (s.browser) await s.browser.close();
+    if (s.server) await s.server.close();
+  });
+  return s;
+}
+
 module.exports = {
-  madeAlbums, serve, launch, isWeb, fileUrl, pictureEntry, PHONE, open, frames, parts,
+  session, isWeb, pictureEntry, PHONE, frames, parts,
   label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
 };
