@@ -110,6 +110,18 @@ Status GetImageThumbnail(ImageHandle source, int32_t width, int32_t height, Imag
     return Ok;
 }
 
+Status DecodeImage(ImageHandle image, int32_t width, int32_t height) {
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    Image* picture = Images().Find(image);
+    if (!picture) return InvalidParameter;
+    const Raster* pixels = nullptr;
+    try {
+        return picture->Pixels(width, height, pixels);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+}
+
 Status DisposeImage(ImageHandle image) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
     return Images().Remove(image) ? Ok : InvalidParameter;

@@ -71,6 +71,8 @@ Status CreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int3
 // A transparent 32-bit picture of that size, for drawing on the given surface.
 Status CreateBitmapFromGraphics(int32_t width, int32_t height, GraphicsHandle graphics, ImageHandle& image);
 Status GetImageThumbnail(ImageHandle image, int32_t width, int32_t height, ImageHandle& thumb);
+// Decodes a loaded picture at a size that covers width by height, ahead of its drawings.
+Status DecodeImage(ImageHandle image, int32_t width, int32_t height);
 Status DisposeImage(ImageHandle image);
 Status GetImageDimension(ImageHandle image, float& width, float& height);
 Status GetImagePixelFormat(ImageHandle image, int32_t& format);

@@ -112,6 +112,10 @@ int32_t cBitmap::LoadFromFile(const std::string& sFileName) {
     return TakeNewImage(LoadImageFromFile(sFileName, image));
 }
 
+int32_t cBitmap::DecodeFor(int32_t lWidth, int32_t lHeight) {
+    return status.CheckStatus(DecodeImage(image, lWidth, lHeight));
+}
+
 uintptr_t cBitmap::Picture() {
     // No picture objects exist here to hand the image to.
     if (image != 0) status.Announce(NotImplemented);

@@ -43,6 +43,9 @@ public:
     // The index of the encoder that lists the pattern sKey, or -1.
     int32_t ExtensionExists(const std::string& sKey) const;
     int32_t LoadFromFile(const std::string& sFileName);
+    // Decodes the loaded picture now, at a size that covers lWidth by lHeight, so that later
+    // drawings of it at that size or smaller share this one decode.
+    int32_t DecodeFor(int32_t lWidth, int32_t lHeight);
     static std::string GdiErrorString(int32_t lError) { return imaging::GdiErrorString(lError); }
     imaging::ImageHandle Handle() const { return image; }
     int32_t Height() const { return height; }

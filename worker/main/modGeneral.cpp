@@ -41,26 +41,9 @@ bool WrittenSince(const std::optional<FileVersion>& before, const std::string& p
     return after && !(before && SameVersion(*before, *after));
 }
 
-}  // namespace
-
-int Main(const std::vector<std::string>& arguments) {
-    std::filesystem::path home = platform::ExecutableDirectory();
-    if (!home.empty() && chdir(home.c_str()) != 0) std::perror("process: cannot change to its own directory");
-
-    worker::JobOrMessage parsed = worker::JobFromArguments(arguments);
-    if (const worker::JobMessage* message = std::get_if<worker::JobMessage>(&parsed)) {
-        worker::ShowMessage(worker::MessageText(*message));
-        return MessageShown;
-    }
-    const worker::Job& job = std::get<worker::Job>(parsed);
-
-    // The pipeline deletes the output before it writes: never let that be the input.
-    if (worker::NamesSameFile(job.inputPath, job.outputPath)) {
-        std::fprintf(stderr, "Error: The output file is the input file; nothing was written.\n");
-        return NothingWritten;
-    }
-
-    modResize::LoadSourcePicture(job.inputPath);
+// Sets the target size of the job's conversion; false when the fit fails, which the user sees
+// as the catch-all message.
+bool SetTargetSize(const worker::Job& job) {
     switch (job.conversionType) {
     case 'n':
         modResize::KeepOriginalSize();
@@ -69,18 +52,54 @@ int Main(const std::vector<std::string>& arguments) {
         try {
             modResize::FitIntoBox(job.width, job.height);
         } catch (const std::exception&) {
-            worker::ShowMessage(worker::MessageText(worker::JobMessage::UndefinedError));
-            return MessageShown;
+            return false;
         }
         break;
     case 'a':
         modResize::SetExactSize(job.width, job.height);
         break;
     }
+    return true;
+}
 
-    std::optional<FileVersion> before = VersionOf(job.outputPath);
-    modResize::SaveResizedJpeg(job.outputPath, job.quality);
-    return WrittenSince(before, job.outputPath) ? Written : NothingWritten;
+}  // namespace
+
+int Main(const std::vector<std::string>& arguments) {
+    std::filesystem::path home = platform::ExecutableDirectory();
+    if (!home.empty() && chdir(home.c_str()) != 0) std::perror("process: cannot change to its own directory");
+
+    worker::JobsOrMessage parsed = worker::JobsFromArguments(arguments);
+    if (const worker::JobMessage* message = std::get_if<worker::JobMessage>(&parsed)) {
+        worker::ShowMessage(worker::MessageText(*message));
+        return MessageShown;
+    }
+    const std::vector<worker::Job>& jobs = std::get<std::vector<worker::Job>>(parsed);
+
+    // The pipeline deletes each output before it writes: never let one be the input.
+    for (const worker::Job& job : jobs) {
+        if (worker::NamesSameFile(job.inputPath, job.outputPath)) {
+            std::fprintf(stderr, "Error: The output file is the input file; nothing was written.\n");
+            return NothingWritten;
+        }
+    }
+
+    // Every job shares the one input.
+    modResize::LoadSourcePicture(jobs.front().inputPath);
+    std::vector<modResize::Output> outputs;
+    for (const worker::Job& job : jobs) {
+        if (!SetTargetSize(job)) {
+            worker::ShowMessage(worker::MessageText(worker::JobMessage::UndefinedError));
+            return MessageShown;
+        }
+        outputs.push_back({job.outputPath, job.quality, modResize::TargetWidth, modResize::TargetHeight});
+    }
+
+    std::vector<std::optional<FileVersion>> before;
+    for (const worker::Job& job : jobs) before.push_back(VersionOf(job.outputPath));
+    modResize::SaveResizedJpegs(outputs);
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!WrittenSince(before[i], jobs[i].outputPath)) return NothingWritten;
+    return Written;
 }
 
 }  // namespace modGeneral

@@ -1,5 +1,6 @@
 #include "worker/resize/modResize.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -43,39 +44,64 @@ imaging::Guid GuidFromString(const std::string& sGuid) {
     return imaging::ParseGuid(sGuid).value_or(imaging::Guid{});
 }
 
-void SaveResizedJpeg(const std::string& sFileName, int32_t lQuality) {
-    TargetBitmap = std::make_unique<cBitmap>();
-    Surface = std::make_unique<cGraphics>();
+namespace {
 
+bool SourceLoaded() { return SourceBitmap && SourceBitmap->Handle() != 0 && !InputPath.empty(); }
+
+// Draws the loaded source into a new target of the output's size and writes it; the old
+// output file goes first, whatever happens after.
+void WriteOutput(const Output& output) {
+    TargetBitmap = std::make_unique<cBitmap>();
     // unlink rather than a general remove: a folder of that name is never deleted.
-    unlink(sFileName.c_str());
+    unlink(output.fileName.c_str());
 
     int32_t encoderIndex = -1;
-    if (SourceBitmap && SourceBitmap->Handle() != 0 && !InputPath.empty()) {
-        Surface->GetGraphicsContext(SourceBitmap->Handle());
-        Surface->DrawImageI(SourceBitmap->Handle(), 0, 0);
-        TargetBitmap->CreateFromScan0(TargetWidth, TargetHeight, 0, imaging::PixelFormat24bppRGB, nullptr);
+    if (SourceLoaded()) {
+        TargetBitmap->CreateFromScan0(output.width, output.height, 0, imaging::PixelFormat24bppRGB, nullptr);
         Surface->GetGraphicsContext(TargetBitmap->Handle());
         encoderIndex = SourceBitmap->ExtensionExists("*.jpg");
         if (encoderIndex > -1) {
             Surface->SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear);
-            Surface->DrawImageRectI(SourceBitmap->Handle(), 0, 0, TargetWidth, TargetHeight);
+            Surface->DrawImageRectI(SourceBitmap->Handle(), 0, 0, output.width, output.height);
         }
     }
 
+    int32_t quality = output.quality;
     imaging::EncoderParameters parameters;
     parameters.parameters.push_back({GuidFromString("{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}"), 1,
-                                     imaging::EncoderParameterValueTypeLong, &lQuality});
+                                     imaging::EncoderParameterValueTypeLong, &quality});
     // Without a loaded source the index is -1, which the encoder table refuses; that
     // failure, like every other here, only skips the save.
     try {
         const imaging::Guid encoder =
             SourceBitmap ? SourceBitmap->EncoderClsid(encoderIndex) : imaging::Guid{};
-        TargetBitmap->SaveToFile(sFileName, encoder, &parameters);
+        TargetBitmap->SaveToFile(output.fileName, encoder, &parameters);
     } catch (const std::out_of_range&) {}
-
-    if (SourceBitmap) SourceBitmap->Dispose();
     TargetBitmap->Dispose();
+}
+
+}  // namespace
+
+void SaveResizedJpeg(const std::string& sFileName, int32_t lQuality) {
+    SaveResizedJpegs({{sFileName, lQuality, TargetWidth, TargetHeight}});
+}
+
+void SaveResizedJpegs(const std::vector<Output>& outputs) {
+    Surface = std::make_unique<cGraphics>();
+    if (SourceLoaded()) {
+        Surface->GetGraphicsContext(SourceBitmap->Handle());
+        Surface->DrawImageI(SourceBitmap->Handle(), 0, 0);
+        // One decode that every output can be drawn from; sizes the drawing refuses ask nothing.
+        int32_t width = 0, height = 0;
+        for (const Output& output : outputs) {
+            if (output.width <= 0 || output.height <= 0) continue;
+            width = std::max(width, output.width);
+            height = std::max(height, output.height);
+        }
+        if (width > 0) SourceBitmap->DecodeFor(width, height);
+    }
+    for (const Output& output : outputs) WriteOutput(output);
+    if (SourceBitmap) SourceBitmap->Dispose();
 }
 
 }  // namespace modResize

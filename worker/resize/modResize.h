@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "worker/imaging/Guid.h"
 #include "worker/imaging/cBitmap.h"
@@ -29,6 +30,19 @@ void KeepOriginalSize();
 void FitIntoBox(int32_t lMaxWidth, int32_t lMaxHeight);
 void SetExactSize(int32_t lWidth, int32_t lHeight);
 void SaveResizedJpeg(const std::string& sFileName, int32_t lQuality);
+
+// One picture to write from the loaded source.
+struct Output {
+    std::string fileName;
+    int32_t quality = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// SaveResizedJpeg for several outputs of one load, in their order: the source is drawn onto
+// itself once and decoded once, at a size that covers every output, and each output is drawn
+// from that decode and written as SaveResizedJpeg writes its one.
+void SaveResizedJpegs(const std::vector<Output>& outputs);
 // The GUID of a text in braces; all zeros when the text is not one.
 imaging::Guid GuidFromString(const std::string& sGuid);
 
