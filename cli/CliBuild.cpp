@@ -1,13 +1,13 @@
 #include "cli/CliBuild.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 #include "cli/ExistingFilesQuestion.h"
-#include "cli/InterruptWatch.h"
 #include "cli/ParallelConversion.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/UnwrittenPictures.h"
+#include "platform/Signals.h"
+#include "platform/Terminal.h"
 #include "wizard/generator/AlbumBuild.h"
 #include "wizard/generator/OutputName.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 ProgressDisplay::Mode ProgressMode(const CliOptions& options) {
     if (options.quiet) return ProgressDisplay::Mode::Quiet;
-    return isatty(STDOUT_FILENO) ? ProgressDisplay::Mode::Bar : ProgressDisplay::Mode::Lines;
+    return platform::OutputIsTerminal() ? ProgressDisplay::Mode::Bar : ProgressDisplay::Mode::Lines;
 }
 
 // The two jobs of each listed picture, as the sequential build would run them.
@@ -40,7 +40,7 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
     std::vector<PictureWork> pictures = PictureJobs(build, build.ListSources());
 
     // Watched until the pages are written, so a Ctrl-C late in the run still leaves an album.
-    InterruptWatch watch;
+    platform::InterruptWatch watch;
     ProgressDisplay progress(ProgressMode(options), stdout, pictures.size());
     ConversionOutcome outcome = ConvertPictures(pictures, places.worker.string(), options.jobs, watch,
                                                 [&](std::size_t done) { progress.Update(done); });

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
+
+#include "platform/Terminal.h"
 
 std::function<bool(const std::string&, const std::string&)>
 ExistingFilesQuestion(CliOptions::Existing existing) {
@@ -15,7 +16,7 @@ ExistingFilesQuestion(CliOptions::Existing existing) {
         case CliOptions::Existing::Ask:
             break;
         }
-        if (!isatty(STDIN_FILENO)) {
+        if (!platform::InputIsTerminal()) {
             std::fprintf(stderr, "%s No terminal to answer: they are kept (--clear removes them).\n",
                          text.c_str());
             return false;

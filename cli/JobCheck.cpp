@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 #include "cli/CliOptions.h"
+#include "platform/Files.h"
 #include "wizard/generator/AlbumStyle.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
@@ -21,7 +21,7 @@ void CheckFolder(const std::string& path, const std::string& option, bool given,
     std::error_code error;
     if (!std::filesystem::is_directory(path, error))
         throw UsageError(Origin(given, option) + " " + path + ": The selected directory does not exist.");
-    if (access(path.c_str(), written ? (W_OK | X_OK) : (R_OK | X_OK)) != 0)
+    if (!platform::MayUseFolder(path, written ? platform::FolderUse::Write : platform::FolderUse::Read))
         throw UsageError(Origin(given, option) + " " + path + ": the folder cannot be " +
                          (written ? "written." : "read."));
 }

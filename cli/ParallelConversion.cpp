@@ -1,11 +1,8 @@
 #include "cli/ParallelConversion.h"
 
-#include <csignal>
 #include <filesystem>
 #include <set>
-#include <sys/wait.h>
 
-#include "cli/InterruptWatch.h"
 #include "cli/PictureChains.h"
 #include "cli/WorkerPool.h"
 
@@ -21,7 +18,7 @@ struct ChainCursor {
 class Conversion {
 public:
     Conversion(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
-               std::size_t maxWorkers, const InterruptWatch& watch,
+               std::size_t maxWorkers, const platform::InterruptWatch& watch,
                const std::function<void(std::size_t)>& onPictureDone)
         : pictures(pictures), workerDirectory(workerDirectory), chains(PictureChains(pictures)),
           cursors(chains.size()), maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch),
@@ -51,7 +48,7 @@ private:
     std::vector<std::vector<std::size_t>> chains;
     std::vector<ChainCursor> cursors;
     std::size_t maxWorkers;
-    const InterruptWatch& watch;
+    const platform::InterruptWatch& watch;
     const std::function<void(std::size_t)>& onPictureDone;
     WorkerPool pool;
     // Chains with a job to start, keyed by the listing position of that job's picture, so
@@ -91,12 +88,12 @@ private:
         if (count >= 2) {
             stopping = true;
             // A worker that ignores the polite request is ended at the third Ctrl-C.
-            pool.Signal(count == 2 ? SIGTERM : SIGKILL);
+            pool.Stop(count == 2 ? platform::StopRequest::Polite : platform::StopRequest::Forced);
         }
     }
 
-    void Finished(std::size_t chain, int status) {
-        bool stoppedByUs = stopping && WIFSIGNALED(status);
+    void Finished(std::size_t chain, platform::ExitStatus status) {
+        const bool stoppedByUs = stopping && status.signalled;
         if (stoppedByUs) {
             std::error_code ignored;
             std::filesystem::remove(JobOf(chain).output, ignored);
@@ -126,7 +123,7 @@ private:
 
 ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
                                   const std::string& workerDirectory, std::size_t maxWorkers,
-                                  const InterruptWatch& watch,
+                                  const platform::InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone) {
     return Conversion(pictures, workerDirectory, maxWorkers, watch, onPictureDone).Run();
 }

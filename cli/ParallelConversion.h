@@ -6,7 +6,9 @@
 
 #include "cli/PictureWork.h"
 
+namespace platform {
 class InterruptWatch;
+}
 
 struct ConversionOutcome {
     // Per picture: its display copy was made, so it goes on the pages (the pictures the
@@ -27,5 +29,5 @@ struct ConversionOutcome {
 // onPictureDone gets the number of pictures done so far.
 ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
                                   const std::string& workerDirectory, std::size_t maxWorkers,
-                                  const InterruptWatch& watch,
+                                  const platform::InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone);

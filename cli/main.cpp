@@ -1,5 +1,4 @@
 // pictavo-cli: the wizard's album from the command line.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "cli/JobCheck.h"
 #include "platform/CpuCount.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/Signals.h"
 #include "version.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
@@ -48,7 +48,7 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     // Progress piped into a reader that stops early (head) must not end the build.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::IgnoreBrokenPipe();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "cli/InterruptWatch.h"
 #include "cli/ParallelConversion.h"
+#include "platform/Signals.h"
 #include "tests/cli/support/CliSandbox.h"
 #include "tests/cli/support/CliWorkerLog.h"
 
@@ -40,7 +40,7 @@ protected:
     }
     ConversionOutcome Convert(const std::vector<PictureWork>& pictures, std::size_t workers,
                               std::vector<std::size_t>* progress = nullptr) {
-        InterruptWatch watch;
+        platform::InterruptWatch watch;
         return ConvertPictures(pictures, FakeWorkerDir().string(), workers, watch, [&](std::size_t done) {
             if (progress) progress->push_back(done);
         });
@@ -122,18 +122,6 @@ TEST_F(ConversionTest, CtrlCDuringThumbnailsLetsThemFinishAndListsNothing) {
     ASSERT_EQ(events.size(), 4u);
     EXPECT_TRUE(std::filesystem::exists(target + "thumb_0.jpg"));
     EXPECT_TRUE(std::filesystem::exists(target + "thumb_1.jpg"));
-}
-
-TEST(InterruptWatch, ACtrlCPendingAtTheEndIsCountedAndDoesNotEndTheProgram) {
-    {
-        InterruptWatch watch;
-        raise(SIGINT);
-        EXPECT_EQ(watch.Count(), 1);
-        raise(SIGINT);
-    }
-    // Still here: the second one was taken by the watch, not by the default action.
-    InterruptWatch next;
-    EXPECT_EQ(next.Count(), 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "wizard/generator/AlbumBuild.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
 
+#include "platform/Files.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/generator/OutputName.h"
 #include "wizard/generator/PageOutput.h"
@@ -23,14 +23,6 @@ const char* const kSupportPatterns = "*.js;*.gif;*.jpg";
 
 // The patterns deleted on Yes, in their order.
 const char* const kDeletePatterns[] = {"*.htm", "*.jpg", "*.gif", "*.js"};
-
-// The same folder however it is spelled (links, "..", a trailing separator).
-bool SameDirectory(const std::string& first, const std::string& second) {
-    struct stat a {
-    }, b{};
-    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // An empty path stays empty: made "/" it would list the root folder's pictures.
 void CompleteDirectory(std::string& path) {
@@ -95,7 +87,8 @@ void AlbumBuild::ClearTarget() {
 
     // Deleting by pattern in the source folder itself would take the user's own pictures:
     // there only what an album writes goes.
-    const bool sourceFolder = SameDirectory(job.StorePath, job.SourcePath);
+    // The same folder however it is spelled (links, "..", a trailing separator).
+    const bool sourceFolder = platform::SameFile(job.StorePath, job.SourcePath);
     auto isAlbumFile = [&](const std::string& name) {
         if (name == "index.htm" || name == "photo.htm" || name == "album.htm" || name == "photos.js" ||
             name.starts_with("thumb_") || name.starts_with("org_"))

@@ -3,9 +3,10 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
-#include <fnmatch.h>
 #include <functional>
 #include <system_error>
+
+#include "platform/Wildcards.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +47,7 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns) {
         std::size_t end = patterns.find(';', start);
         if (end == std::string::npos) end = patterns.size();
         const std::string pattern = patterns.substr(start, end - start);
-        if (!pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
-            return true;
+        if (!pattern.empty() && platform::WildcardMatches(pattern, name)) return true;
         start = end + 1;
     }
     return false;

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <limits>
 
-#include "wizard/pages/NameLookup.h"
+#include "platform/Wildcards.h"
+
 #include "wizard/shell/FolderDialog.h"
 #include "wizard/shell/LocalText.h"
 #include "wizard/shell/MessageBox.h"
@@ -63,7 +64,7 @@ void DirectoryPage::txtDirectory_LostFocus() {
     frmMain& frame = MainFrame();
     // An empty box has nothing to check, and Next is disabled already.
     if (typed.empty()) return;
-    if (!NameMatchesEntry(typed)) {
+    if (!platform::PathPatternFindsEntry(typed)) {
         Messages().Show("The selected directory does not exist.", "Error message", MsgIcon::Exclamation,
                         MsgButtons::OK);
         frame.cmdNext->setEnabled(false);

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/UserFolders.h"
 #include "wizard/shell/RegFile.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +19,6 @@ namespace {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-fs::path HomeDirectory() {
-    std::string home = Environment("HOME");
-    if (home.empty()) {
-        if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir;
-    }
-    return home;
 }
 
 std::string KeyOf(RegRoot root, const std::string& keyPath) { return RootName(root) + "\\" + keyPath; }
@@ -112,10 +104,7 @@ fs::path StoreFile(RegRoot root) {
         if (directory.empty()) directory = "/etc/pictavo";
         return fs::path(directory) / "system.reg";
     }
-    fs::path directory = Environment("XDG_CONFIG_HOME");
-    // An empty or relative XDG_CONFIG_HOME is to be ignored.
-    if (directory.empty() || directory.is_relative()) directory = HomeDirectory() / ".config";
-    return directory / "pictavo" / "user.reg";
+    return platform::UserConfigFolder() / "pictavo" / "user.reg";
 }
 
 std::string RootName(RegRoot root) {

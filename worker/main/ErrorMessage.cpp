@@ -1,16 +1,11 @@
 #include "worker/main/ErrorMessage.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
-
-extern char** environ;
 
 namespace worker {
 namespace {
@@ -24,13 +19,9 @@ bool HasGraphicalSession() {
 }
 
 void ShowBox(std::string_view text) {
-    std::string helper = (platform::ExecutableDirectory() / "process-message").string();
-    std::string message(text);
-    char* argv[] = {helper.data(), message.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0) return;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    const std::filesystem::path helper = platform::ExecutableDirectory() / "process-message";
+    const platform::Spawned box = platform::Spawn(helper, {helper.string(), std::string(text)});
+    if (box.Started()) platform::WaitFor(box.id);
 }
 
 }  // namespace

@@ -1,44 +1,23 @@
 #include "worker/main/modGeneral.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <system_error>
 
+#include "platform/Files.h"
 #include "platform/ProgramPlaces.h"
 #include "worker/main/ErrorMessage.h"
 #include "worker/main/JobArguments.h"
-#include "worker/main/SameFile.h"
 #include "worker/resize/modResize.h"
 
 namespace modGeneral {
 namespace {
 
-// What identifies one version of a file: a rewrite changes at least one of these.
-struct FileVersion {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-};
-
-std::optional<FileVersion> VersionOf(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-bool SameVersion(const FileVersion& a, const FileVersion& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-        a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-}
-
 // The pipeline tells nothing; a new version of the output file is its success.
-bool WrittenSince(const std::optional<FileVersion>& before, const std::string& path) {
-    std::optional<FileVersion> after = VersionOf(path);
-    return after && !(before && SameVersion(*before, *after));
+bool WrittenSince(const std::optional<platform::FileVersion>& before, const std::string& path) {
+    const std::optional<platform::FileVersion> after = platform::VersionOf(path);
+    return after && after != before;
 }
 
 // Sets the target size of the job's conversion; false when the fit fails, which the user sees
@@ -65,8 +44,11 @@ bool SetTargetSize(const worker::Job& job) {
 }  // namespace
 
 int Main(const std::vector<std::string>& arguments) {
-    std::filesystem::path home = platform::ExecutableDirectory();
-    if (!home.empty() && chdir(home.c_str()) != 0) std::perror("process: cannot change to its own directory");
+    const std::filesystem::path home = platform::ExecutableDirectory();
+    std::error_code error;
+    if (!home.empty()) std::filesystem::current_path(home, error);
+    if (error)
+        std::fprintf(stderr, "process: cannot change to its own directory: %s\n", error.message().c_str());
 
     worker::JobsOrMessage parsed = worker::JobsFromArguments(arguments);
     if (const worker::JobMessage* message = std::get_if<worker::JobMessage>(&parsed)) {
@@ -77,7 +59,7 @@ int Main(const std::vector<std::string>& arguments) {
 
     // The pipeline deletes each output before it writes: never let one be the input.
     for (const worker::Job& job : jobs) {
-        if (worker::NamesSameFile(job.inputPath, job.outputPath)) {
+        if (platform::SameFile(job.inputPath, job.outputPath)) {
             std::fprintf(stderr, "Error: The output file is the input file; nothing was written.\n");
             return NothingWritten;
         }
@@ -94,8 +76,8 @@ int Main(const std::vector<std::string>& arguments) {
         outputs.push_back({job.outputPath, job.quality, modResize::TargetWidth, modResize::TargetHeight});
     }
 
-    std::vector<std::optional<FileVersion>> before;
-    for (const worker::Job& job : jobs) before.push_back(VersionOf(job.outputPath));
+    std::vector<std::optional<platform::FileVersion>> before;
+    for (const worker::Job& job : jobs) before.push_back(platform::VersionOf(job.outputPath));
     modResize::SaveResizedJpegs(outputs);
     for (size_t i = 0; i < jobs.size(); ++i)
         if (!WrittenSince(before[i], jobs[i].outputPath)) return NothingWritten;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unistd.h>
+
+#include "platform/Files.h"
 
 namespace modResize {
 
@@ -52,8 +53,7 @@ bool SourceLoaded() { return SourceBitmap && SourceBitmap->Handle() != 0 && !Inp
 // output file goes first, whatever happens after.
 void WriteOutput(const Output& output) {
     TargetBitmap = std::make_unique<cBitmap>();
-    // unlink rather than a general remove: a folder of that name is never deleted.
-    unlink(output.fileName.c_str());
+    platform::RemoveFile(output.fileName);
 
     int32_t encoderIndex = -1;
     if (SourceLoaded()) {

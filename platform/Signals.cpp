@@ -1,7 +1,8 @@
-#include "cli/InterruptWatch.h"
+#include "platform/Signals.h"
 
 #include <csignal>
 
+namespace platform {
 namespace {
 
 volatile std::sig_atomic_t interrupts = 0;
@@ -61,3 +62,7 @@ void InterruptWatch::Wait() const {
     sigdelset(&open, SIGCHLD);
     sigsuspend(&open);
 }
+
+void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+}  // namespace platform

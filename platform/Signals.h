@@ -1,8 +1,10 @@
 #pragma once
 
-// Ctrl-C while workers run is counted, not fatal: the first stops new work, the second stops
-// the running workers. While a watch lives, SIGINT and SIGCHLD are blocked except inside
-// Wait(), so neither can slip in between a check and the wait.
+namespace platform {
+
+// Ctrl-C while children run is counted, not fatal: the caller decides what each one means.
+// While a watch lives, SIGINT and SIGCHLD are blocked except inside Wait(), so neither can
+// slip in between a check and the wait.
 class InterruptWatch {
 public:
     InterruptWatch();
@@ -16,3 +18,8 @@ public:
     // when the signal came before the call: callers check again in a loop).
     void Wait() const;
 };
+
+// Writing into a pipe whose reader has gone fails with an error instead of ending the program.
+void IgnoreBrokenPipe();
+
+}  // namespace platform
