@@ -47,3 +47,4 @@ make_picture progressive-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -in
 make_picture photo-12mp.png 4000x3000
 make_picture photo-12mp.gif 4000x3000
 make_picture photo-12mp.bmp 4000x3000 -type TrueColor
+make_picture progressive-108mp.jpg 12000x9000 -quality 90 -sampling-factor 2x2 -interlace Line

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the worker `process` on the corpus (bench/make-corpus.sh) for the wizard's two jobs,
-# against the floor of JPEG decoding (djpeg at the DCT scale the job allows), vipsthumbnail
-# and GraphicsMagick making the same size at the same quality, and measures its peak memory
-# on a 24 MP JPEG.  Usage: bench/worker.sh [BUILD]   (runs per command: BENCH_RUNS, 15)
+# against the floor of decoding (djpeg at the DCT scale the job decodes at, bmptopnm for BMP),
+# vipsthumbnail and GraphicsMagick making the same size at the same quality, and measures its
+# peak memory on a 24 MP baseline and a 108 MP progressive JPEG.
+# Usage: bench/worker.sh [BUILD]   (runs per command: BENCH_RUNS, 15)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
@@ -33,11 +34,12 @@ target_size() {
   fi
 }
 
-# djpeg_scale W H TW TH: the smallest scale M/8 whose output still covers TW by TH.
+# djpeg_scale W H TW TH: the scale M/8 the worker decodes at: the smallest whose output still
+# covers twice TW by TH (its margin for the resampler).
 djpeg_scale() {
   local m
   for m in 1 2 3 4 5 6 7 8; do
-    if [ $(( ($1 * m + 7) / 8 )) -ge "$3" ] && [ $(( ($2 * m + 7) / 8 )) -ge "$4" ]; then
+    if [ $(( ($1 * m + 7) / 8 )) -ge $(( 2 * $3 )) ] && [ $(( ($2 * m + 7) / 8 )) -ge $(( 2 * $4 )) ]; then
       echo "$m/8"
       return
     fi
@@ -48,19 +50,22 @@ djpeg_scale() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 median_ms() { jq -r --arg name "$2" '.results[] | select(.command == $name) | .median * 1000' "$1"; }
 
-printf '%-10s %-22s %10s %10s %10s %10s %9s %9s %9s\n' job picture process djpeg vips gm 'p/djpeg' 'p/vips' 'p/gm'
+printf '%-10s %-22s %10s %10s %10s %10s %9s %9s %9s\n' job picture process floor vips gm 'p/floor' 'p/vips' 'p/gm'
 declare -A medians
 for job in "${jobs[@]}"; do
   read -r name option quality width height <<<"$job"
   for picture in "$corpus"/*; do
     kind=$(basename "$picture")
+    # The large picture is for the memory measurement only.
+    [ "$kind" = progressive-108mp.jpg ] && continue
     read -r pw ph < <(gm identify -format '%w %h\n' "$picture" | head -n 1)
     read -r tw th < <(target_size "$option" "$pw" "$ph" "$width" "$height")
     force=; [ "$option" = -a ] && force='!'
     # The floor runs right after the worker, so that the machine's load changes least between them.
     commands=(-n process "$process -i $picture -o $work/process.jpg $option $quality $width $height")
     case "$kind" in
-      *.jpg) commands+=(-n djpeg "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
+      *.jpg) commands+=(-n floor "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
+      *.bmp) commands+=(-n floor "bmptopnm $picture") ;;
     esac
     commands+=(
       -n vips "vipsthumbnail $picture -s ${width}x${height}$force -o $work/vips.jpg[Q=$quality]"
@@ -73,26 +78,31 @@ for job in "${jobs[@]}"; do
       cat "$work/hyperfine.log" >&2
       exit 1
     fi
-    p=$(median_ms "$json" process); d=$(median_ms "$json" djpeg); v=$(median_ms "$json" vips); g=$(median_ms "$json" gm)
+    p=$(median_ms "$json" process); d=$(median_ms "$json" floor); v=$(median_ms "$json" vips); g=$(median_ms "$json" gm)
     medians[$name-$kind]="$p $d $v"
     printf '%-10s %-22s %10.1f %10s %10.1f %10.1f %9s %9s %9s\n' "$name" "$kind" "$p" \
       "$( [ -n "$d" ] && printf '%.1f' "$d" || echo -)" "$v" "$g" \
       "$(ratio "$p" "$d")" "$(ratio "$p" "$v")" "$(ratio "$p" "$g")"
   done
 done
-echo "(medians in ms over $runs runs; djpeg only for JPEG pictures)"
+echo "(medians in ms over $runs runs; the floor is djpeg for JPEG pictures, bmptopnm for BMP)"
 
 echo
-echo "Peak memory of process on baseline-24mp.jpg (GNU time, maximum resident set):"
-peak_limit_kb=$((24 * 1024))
-for job in "${jobs[@]}"; do
-  read -r name option quality width height <<<"$job"
-  /usr/bin/time -f %M -o "$work/peak" "$process" -i "$corpus/baseline-24mp.jpg" -o "$work/process.jpg" \
-    "$option" "$quality" "$width" "$height"
-  kb=$(tail -n 1 "$work/peak")
-  verdict=met; [ "$kb" -le "$peak_limit_kb" ] || verdict="MISSED by $((kb - peak_limit_kb)) KiB"
-  printf '  %-10s %8.1f MiB   target <= 24 MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$verdict"
-done
+# peak PICTURE LIMIT_MIB: the worker's peak memory on each job of the picture, against a limit.
+peak() {
+  local picture=$1 limit_kb=$(($2 * 1024)) name option quality width height kb verdict
+  echo "Peak memory of process on $picture (GNU time, maximum resident set):"
+  for job in "${jobs[@]}"; do
+    read -r name option quality width height <<<"$job"
+    /usr/bin/time -f %M -o "$work/peak" "$process" -i "$corpus/$picture" -o "$work/process.jpg" \
+      "$option" "$quality" "$width" "$height"
+    kb=$(tail -n 1 "$work/peak")
+    verdict=met; [ "$kb" -le "$limit_kb" ] || verdict="MISSED by $((kb - limit_kb)) KiB"
+    printf '  %-10s %8.1f MiB   target <= %s MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$2" "$verdict"
+  done
+}
+peak baseline-24mp.jpg 24
+peak progressive-108mp.jpg 96
 
 echo
 echo "Targets on baseline-12mp.jpg (median of process <= 1.25 x djpeg floor and <= 0.5 x vipsthumbnail):"
@@ -103,4 +113,16 @@ for job in "${jobs[@]}"; do
     printf "  %-10s floor: %.2f x (%s)   vipsthumbnail: %.2f x (%s)\n", n,
       p / d, p <= 1.25 * d ? "met" : sprintf("MISSED by %.1f ms", p - 1.25 * d),
       p / v, p <= 0.5 * v ? "met" : sprintf("MISSED by %.1f ms", p - 0.5 * v) }'
+done
+
+echo
+echo "Targets on progressive-12mp.jpg (median of process <= 0.5 x djpeg floor) and photo-12mp.bmp (<= 1.1 x bmptopnm):"
+for job in "${jobs[@]}"; do
+  read -r name _ <<<"$job"
+  for target in "progressive-12mp.jpg 0.5" "photo-12mp.bmp 1.1"; do
+    read -r kind limit <<<"$target"
+    read -r p d _ <<<"${medians[$name-$kind]}"
+    awk -v n="$name" -v k="$kind" -v p="$p" -v d="$d" -v l="$limit" 'BEGIN {
+      printf "  %-10s %-22s floor: %.2f x (%s)\n", n, k, p / d, p <= l * d ? "met" : sprintf("MISSED by %.1f ms", p - l * d) }'
+  done
 done

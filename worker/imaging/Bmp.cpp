@@ -144,6 +144,42 @@ Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
     return Ok;
 }
 
+// Rows common enough to be copied byte by byte rather than through the bit-field path.
+enum class RowLayout { Bgr, Bgrx, Bgra, Indexed8, Other };
+
+RowLayout LayoutOf(const BmpHeader& h) {
+    constexpr std::array<uint32_t, 4> kBgr = {0xFF0000, 0xFF00, 0xFF, 0};
+    constexpr std::array<uint32_t, 4> kBgra = {0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+    if (h.bitCount == 8 && h.compression == kRgb) return RowLayout::Indexed8;
+    if (h.bitCount == 24 && h.masks == kBgr) return RowLayout::Bgr;
+    if (h.bitCount == 32 && h.masks == kBgr) return RowLayout::Bgrx;
+    if (h.bitCount == 32 && h.masks == kBgra) return RowLayout::Bgra;
+    return RowLayout::Other;
+}
+
+// Blue, green, red in `Bytes` bytes a pixel, into RGB.
+template <int Bytes>
+void CopyBgr(const uint8_t* src, uint8_t* dst, int width) {
+    for (int x = 0; x < width; ++x, src += Bytes, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+    }
+}
+
+// Blue, green, red, alpha into RGBA; true when any alpha is not zero.
+bool CopyBgra(const uint8_t* src, uint8_t* dst, int width) {
+    uint8_t alpha = 0;
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+        dst[3] = src[3];
+        alpha |= src[3];
+    }
+    return alpha != 0;
+}
+
 class BmpDecoder final : public Decoder {
 public:
     BmpDecoder(std::shared_ptr<const FileBytes> file, const BmpHeader& header, const Palette& palette)
@@ -191,13 +227,36 @@ private:
         const bool lastRowFits =
             header.pixelOffset + rows * stride + rowBytes <= file->size && rows < uint64_t(header.height);
         const uint64_t complete = rows + (lastRowFits ? 1 : 0);
+        const RowLayout layout = LayoutOf(header);
         bool anyAlpha = false;
         for (uint64_t row = 0; row < complete; ++row) {
             const uint8_t* src = d + header.pixelOffset + row * stride;
-            if (header.DirectColour())
-                anyAlpha |= DirectRow(out, row, src);
-            else
-                IndexedRow(out, row, src);
+            uint8_t* dst = Pixel(out, int64_t(row), 0);
+            switch (layout) {
+            case RowLayout::Bgr:
+                CopyBgr<3>(src, dst, width);
+                break;
+            case RowLayout::Bgrx:
+                CopyBgr<4>(src, dst, width);
+                break;
+            case RowLayout::Bgra:
+                anyAlpha |= CopyBgra(src, dst, width);
+                break;
+            case RowLayout::Indexed8:
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    const Rgb c = palette.entries[src[x]];
+                    dst[0] = c.r;
+                    dst[1] = c.g;
+                    dst[2] = c.b;
+                }
+                break;
+            case RowLayout::Other:
+                if (header.DirectColour())
+                    anyAlpha |= DirectRow(out, row, src);
+                else
+                    IndexedRow(out, row, src);
+                break;
+            }
         }
         // A 32-bit picture whose alpha is zero throughout was written without any.
         if (out.channels == 4 && !anyAlpha) {

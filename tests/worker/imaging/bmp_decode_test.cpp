@@ -36,6 +36,7 @@ const Variant kVariants[] = {
     {"Info24bpp", {40, 24}, 8, {255}, 3},
     {"Info24bppTopDown", {40, 24, 0, true}, 8, {255}, 3},
     {"Info32bppZeroAlpha", {40, 32}, 8, {0}, 4},
+    {"Info32bppBitfieldsBgrx", {40, 32, 3, false, {0xFF0000, 0xFF00, 0xFF, 0}}, 8, {255}, 3},
     {"Info32bppBitfieldsSwapped", {40, 32, 3, false, {0xFF, 0xFF00, 0xFF0000, 0}}, 8, {255}, 3},
     {"InfoRle8", {40, 8, 1}, 8, {255}, 3},
     {"InfoRle4", {40, 4, 2}, 8, {255}, 3},
