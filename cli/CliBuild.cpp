@@ -46,10 +46,14 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
                                                 [&](std::size_t done) { progress.Update(done); });
     progress.Finish();
 
-    std::vector<std::string> generated;
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        if (outcome.listed[i]) generated.push_back(OutputName(pictures[i].name));
+    std::vector<std::string> generated, listedSources;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!outcome.listed[i]) continue;
+        generated.push_back(OutputName(pictures[i].name));
+        listedSources.push_back(pictures[i].name);
+    }
     build.WritePagesFor(generated);
+    build.WriteFactsFor(listedSources);
 
     const std::vector<std::string> unwritten = UnwrittenPictures(pictures, outcome);
     for (const std::string& line : unwritten) std::fprintf(stderr, "pictavo-cli: %s\n", line.c_str());

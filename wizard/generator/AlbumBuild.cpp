@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "wizard/generator/AlbumFacts.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/generator/OutputName.h"
 #include "wizard/generator/PageOutput.h"
@@ -65,6 +66,7 @@ bool AlbumBuild::Run() {
         if (!Running()) break;
         RunJob(DisplayCopyJobFor(sources[i]));
         lstGenerated.push_back(OutputName(sources[i]));
+        listedSources.push_back(sources[i]);
         progress = static_cast<double>(i) + 1;
         ShowProgress(progress, maximum);
         ProcessEvents();
@@ -72,6 +74,7 @@ bool AlbumBuild::Run() {
 
     // The pages are written after a Cancel too, for the pictures listed by then.
     WritePagesFor(lstGenerated);
+    WriteFactsFor(listedSources);
     ShowProgress(progress + 1, maximum);
     return Running();
 }
@@ -79,6 +82,7 @@ bool AlbumBuild::Run() {
 void AlbumBuild::Start() {
     *window.RunFlag = 1;
     lstGenerated.clear();
+    listedSources.clear();
 }
 
 void AlbumBuild::ClearTarget() {
@@ -91,7 +95,8 @@ void AlbumBuild::ClearTarget() {
     const bool sourceFolder = platform::SameFile(job.StorePath, job.SourcePath);
     auto isAlbumFile = [&](const std::string& name) {
         if (name == "index.htm" || name == "photo.htm" || name == "album.htm" || name == "photos.js" ||
-            name.starts_with("thumb_") || name.starts_with("org_"))
+            name == "photos-info.js" || name.starts_with("thumb_") || name.starts_with("org_") ||
+            name.starts_with("large_"))
             return true;
         for (const std::string& support : fileCopyTo)
             if (name == support) return true;
@@ -127,6 +132,10 @@ void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) cons
     WritePages(
         {TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},
         outputNames);
+}
+
+void AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies) const {
+    WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies);
 }
 
 void AlbumBuild::RunJob(const ResizeJob& resize) const {

@@ -50,6 +50,8 @@ public:
     ResizeJob DisplayCopyJobFor(const std::string& sourceName) const;
     // Writes the pages, photos.js and the support files for these output names.
     void WritePagesFor(const std::vector<std::string>& outputNames) const;
+    // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order.
+    void WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies = false) const;
 
 private:
     bool Running() const { return *window.RunFlag != 0; }
@@ -64,4 +66,5 @@ private:
     int ownRunFlag = 0;  // when the window brings none
     std::vector<std::string> fileCopyTo;
     std::vector<std::string> lstGenerated;
+    std::vector<std::string> listedSources;  // the source of each entry of lstGenerated
 };

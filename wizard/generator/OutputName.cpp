@@ -39,3 +39,5 @@ std::string OutputName(const std::string& sourceName) {
 std::string ThumbnailName(const std::string& outputName) { return "thumb_" + outputName; }
 
 std::string DisplayCopyName(const std::string& outputName) { return "org_" + outputName; }
+
+std::string LargeCopyName(const std::string& outputName) { return "large_" + outputName; }

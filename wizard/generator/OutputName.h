@@ -12,3 +12,4 @@ std::string OutputName(const std::string& sourceName);
 // The names the worker's pictures get in the target directory.
 std::string ThumbnailName(const std::string& outputName);    // "thumb_" + output name
 std::string DisplayCopyName(const std::string& outputName);  // "org_" + output name
+std::string LargeCopyName(const std::string& outputName);    // "large_" + output name

@@ -55,9 +55,10 @@ TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
     EXPECT_EQ(job.SourcePath, sandbox.source.string() + "/");
     EXPECT_EQ(job.StorePath, sandbox.target.string() + "/");
     EXPECT_EQ(generated, (Names{"a.jpg", "b.JPG", "c d.jpg"}));
-    EXPECT_EQ(AlbumSandbox::Names(sandbox.target),
-              (Names{"album.htm", "index.htm", "mini.js", "org_a.jpg", "org_b.JPG", "org_c d.jpg",
-                     "photo.htm", "photos.js", "pixel.gif", "thumb_a.jpg", "thumb_b.JPG", "thumb_c d.jpg"}));
+    EXPECT_EQ(
+        AlbumSandbox::Names(sandbox.target),
+        (Names{"album.htm", "index.htm", "mini.js", "org_a.jpg", "org_b.JPG", "org_c d.jpg", "photo.htm",
+               "photos-info.js", "photos.js", "pixel.gif", "thumb_a.jpg", "thumb_b.JPG", "thumb_c d.jpg"}));
     EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_c d.jpg").substr(0, 2), "\xff\xd8");
     EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(events, 6);
@@ -106,7 +107,7 @@ TEST_F(AlbumBuilds, YesDeletesByPatternAndNoKeepsEverything) {
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(AlbumSandbox::Names(sandbox.target),
               (Names{"album.htm", "e.bmp", "f.html", "index.htm", "mini.js", "notes.txt", "photo.htm",
-                     "photos.js", "pixel.gif"}));
+                     "photos-info.js", "photos.js", "pixel.gif"}));
 }
 
 TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
@@ -114,8 +115,8 @@ TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
     AlbumSandbox::AddPicture(sandbox.source, "b.gif");
     AlbumSandbox::AddPicture(sandbox.source, "c.bmp", "tiny.bmp");
     // An earlier album in the same folder.
-    for (const char* name :
-         {"thumb_x.jpg", "org_x.jpg", "index.htm", "photo.htm", "photos.js", "mini.js", "pixel.gif"})
+    for (const char* name : {"thumb_x.jpg", "org_x.jpg", "large_x.jpg", "index.htm", "photo.htm", "photos.js",
+                             "mini.js", "pixel.gif"})
         AlbumSandbox::Put(sandbox.source / name, "old");
     const std::string userJpeg = AlbumSandbox::Get(sandbox.source / "a.jpg");
     // The same folder, spelled another way.
@@ -128,6 +129,7 @@ TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
     EXPECT_TRUE(fs::exists(sandbox.source / "b.gif"));
     EXPECT_FALSE(fs::exists(sandbox.source / "thumb_x.jpg"));
     EXPECT_FALSE(fs::exists(sandbox.source / "org_x.jpg"));
+    EXPECT_FALSE(fs::exists(sandbox.source / "large_x.jpg"));
     EXPECT_TRUE(fs::exists(sandbox.source / "thumb_b.jpg"));
     EXPECT_NE(AlbumSandbox::Get(sandbox.source / "index.htm"), "old");
 }
