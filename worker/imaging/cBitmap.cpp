@@ -1,8 +1,8 @@
 #include "worker/imaging/cBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <strings.h>
 
 using namespace imaging;
 
@@ -20,7 +20,11 @@ std::string TrimBlanks(const std::string& text) {
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
+    // ASCII letters only, whatever the locale: the patterns are ASCII.
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
 }
 
 cBitmap::cBitmap() {
