@@ -80,7 +80,7 @@ bool Supported(uint32_t bitCount, uint32_t compression) {
 }
 
 Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
-    if (n < 2 || d[0] != 'B' || d[1] != 'M') return UnknownImageFormat;
+    if (!IsBmp(d, n)) return UnknownImageFormat;
     if (n < kFileHeaderSize + 4) return GenericError;
     const uint64_t infoSize = ReadLe32(d + kFileHeaderSize);
     if (infoSize < kCoreHeaderSize || (infoSize > kCoreHeaderSize && infoSize < 16) ||
@@ -338,6 +338,8 @@ private:
 };
 
 }  // namespace
+
+bool IsBmp(const uint8_t* bytes, size_t size) { return size >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
 Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;

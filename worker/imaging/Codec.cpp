@@ -3,6 +3,25 @@
 #include <new>
 
 namespace imaging {
+namespace {
+
+// Tried in this order; no two signatures overlap.
+constexpr Format kFormats[] = {
+    {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp}, {IsBmp, OpenBmp},
+};
+
+}  // namespace
+
+const Format* FormatOf(const uint8_t* bytes, size_t size) {
+    for (const Format& format : kFormats)
+        if (format.recognises(bytes, size)) return &format;
+    return nullptr;
+}
+
+Status OpenPicture(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    const Format* format = FormatOf(file->data, file->size);
+    return format ? format->open(std::move(file), out) : UnknownImageFormat;
+}
 
 Status CheckDecodedSize(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0) return InvalidParameter;

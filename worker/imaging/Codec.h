@@ -69,6 +69,27 @@ Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
 Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 
+// Each codec's signature test on the first bytes of a file (at most kSignatureBytes of
+// them, fewer when the file is shorter); its opener applies the same test.
+constexpr size_t kSignatureBytes = 64;
+using SignatureTest = bool (*)(const uint8_t* bytes, size_t size);
+bool IsJpeg(const uint8_t* bytes, size_t size);
+bool IsPng(const uint8_t* bytes, size_t size);
+bool IsGif(const uint8_t* bytes, size_t size);
+bool IsWebp(const uint8_t* bytes, size_t size);
+bool IsBmp(const uint8_t* bytes, size_t size);
+
+struct Format {
+    SignatureTest recognises;
+    DecoderOpener open;
+};
+
+// The format whose signature the first bytes hold, or null for none (WMF and EMF among them).
+const Format* FormatOf(const uint8_t* bytes, size_t size);
+
+// Opens the bytes with the codec that their signature names; UnknownImageFormat when none does.
+Status OpenPicture(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+
 // Converts an RGB or RGBA raster from the colour space of an embedded ICC profile to sRGB;
 // a profile that cannot be used leaves the raster as it is.
 void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster);

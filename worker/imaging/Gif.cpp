@@ -7,22 +7,13 @@
 #include <vector>
 
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/MemoryReader.h"
 
 namespace imaging {
 namespace {
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const size_t n = std::min(size_t(std::max(length, 0)), reader->size - reader->pos);
-    std::memcpy(out, reader->data + reader->pos, n);
-    reader->pos += n;
-    return int(n);
+    return int(static_cast<MemoryReader*>(gif->UserData)->Read(out, size_t(std::max(length, 0))));
 }
 
 struct GifCloser {
@@ -42,7 +33,7 @@ struct Frame {
 // One read of the file, positioned at the pixels of its first frame.
 class GifReader {
 public:
-    explicit GifReader(const FileBytes& file) : reader{file.data, file.size, 0} {}
+    explicit GifReader(const FileBytes& file) : reader{file.data, file.size} {}
 
     // Reads one record at a time and keeps nothing of the extensions but the last graphic
     // control block, so that any number of them before the image costs no memory.
@@ -160,16 +151,15 @@ private:
     bool alpha;
 };
 
-bool IsGif(const FileBytes& file) {
-    return file.size >= 6 &&
-        (std::memcmp(file.data, "GIF87a", 6) == 0 || std::memcmp(file.data, "GIF89a", 6) == 0);
-}
-
 }  // namespace
+
+bool IsGif(const uint8_t* bytes, size_t size) {
+    return size >= 6 && (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0);
+}
 
 Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
-    if (!IsGif(*file)) return UnknownImageFormat;
+    if (!IsGif(file->data, file->size)) return UnknownImageFormat;
     GifReader reader(*file);
     if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
     if (Status s = CheckDecodedSize(reader.ScreenWidth(), reader.ScreenHeight()); s != Ok) return s;

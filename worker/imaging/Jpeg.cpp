@@ -167,9 +167,12 @@ private:
 
 }  // namespace
 
+bool IsJpeg(const uint8_t* bytes, size_t size) {
+    return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
 Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
-    if (file->size < 3 || file->data[0] != 0xFF || file->data[1] != 0xD8 || file->data[2] != 0xFF)
-        return UnknownImageFormat;
+    if (!IsJpeg(file->data, file->size)) return UnknownImageFormat;
     Decompressor jpeg;
     if (!jpeg.ReadHeader(*file, kExifMarker)) return GenericError;
     const jpeg_decompress_struct& cinfo = jpeg.cinfo;

@@ -5,7 +5,6 @@
 #include <new>
 #include <set>
 
-#include "worker/imaging/Formats.h"
 #include "worker/imaging/Handles.h"
 #include "worker/imaging/MappedFile.h"
 #include "worker/imaging/Resample.h"

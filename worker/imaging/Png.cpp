@@ -8,6 +8,7 @@
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
+#include "worker/imaging/MemoryReader.h"
 
 namespace imaging {
 namespace {
@@ -19,17 +20,9 @@ constexpr png_alloc_size_t kMaxChunkBytes = 16 << 20;
 // Deflate turns no more than 2 bits into 258 bytes.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
 void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->pos) png_error(png, "file ends early");
-    std::memcpy(out, reader->data + reader->pos, length);
-    reader->pos += length;
+    if (static_cast<MemoryReader*>(png_get_io_ptr(png))->Read(out, length) != length)
+        png_error(png, "file ends early");
 }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -38,7 +31,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // One libpng read over the file's bytes, released however the read ends.
 class PngReader {
 public:
-    explicit PngReader(const FileBytes& file) : reader{file.data, file.size, 0} {
+    explicit PngReader(const FileBytes& file) : reader{file.data, file.size} {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
         if (png) info = png_create_info_struct(png);
         if (!Ready()) return;
@@ -139,10 +132,13 @@ private:
 
 }  // namespace
 
+bool IsPng(const uint8_t* bytes, size_t size) {
+    return size >= kSignatureSize && png_sig_cmp(bytes, 0, kSignatureSize) == 0;
+}
+
 Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
-    if (file->size < kSignatureSize || png_sig_cmp(file->data, 0, kSignatureSize) != 0)
-        return UnknownImageFormat;
+    if (!IsPng(file->data, file->size)) return UnknownImageFormat;
     PngReader reader(*file);
     if (!reader.Ready()) return OutOfMemory;
     if (Status s = reader.ReadInfo(); s != Ok) return s;

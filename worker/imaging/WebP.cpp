@@ -23,11 +23,6 @@ void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-bool IsWebp(const FileBytes& file) {
-    return file.size >= kRiffHeaderSize && std::memcmp(file.data, "RIFF", 4) == 0 &&
-        std::memcmp(file.data + 8, "WEBP", 4) == 0;
-}
-
 struct Chunk {
     const uint8_t* data = nullptr;
     size_t size = 0;
@@ -143,9 +138,14 @@ private:
 
 }  // namespace
 
+bool IsWebp(const uint8_t* bytes, size_t size) {
+    return size >= kRiffHeaderSize && std::memcmp(bytes, "RIFF", 4) == 0 &&
+        std::memcmp(bytes + 8, "WEBP", 4) == 0;
+}
+
 Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
-    if (!IsWebp(*file)) return UnknownImageFormat;
+    if (!IsWebp(file->data, file->size)) return UnknownImageFormat;
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(file->data, file->size, &features) != VP8_STATUS_OK) return GenericError;
     if (Status s = CheckDecodedSize(features.width, features.height); s != Ok) return s;

@@ -10,7 +10,7 @@
 #include "tests/worker/imaging/support/fixture_png.h"
 #include "tests/worker/imaging/support/fixture_webp.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
-#include "worker/imaging/Formats.h"
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/MappedFile.h"
 
 namespace {
