@@ -13,6 +13,7 @@
 #include "version.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
+#include "wizard/shell/SettingsStore.h"
 #include "wizard/shell/modGeneral.h"
 
 namespace {
@@ -40,7 +41,11 @@ int Run(const std::vector<std::string>& args) {
     CompleteAndCheck(Settings, options, places.templates.string(), templates);
     int status = BuildAlbum(Settings, places, options);
     // As the wizard saves only a finished run, a cancelled one is not saved.
-    if (options.save && status != 130) SaveSettings();
+    if (options.save && status != 130 && !SaveSettings()) {
+        std::fprintf(stderr, "pictavo-cli: the settings could not be saved in %s\n",
+                     StoreFile(RegRoot::CurrentUser).c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }
 

@@ -220,4 +220,16 @@ TEST(CliProgram, SettingsAreReadAndSavedOnlyWithSave) {
     EXPECT_EQ(ReadFile(store), saved);
 }
 
+TEST(CliProgram, ASaveThatFailsIsReportedWithExitOne) {
+    CliJob job;
+    job.UseFakeWorker(0);
+    Pictures(job, {"a.jpg"});
+    // The store's folder would have to be made below a regular file: not even root can.
+    job.env["XDG_CONFIG_HOME"] = job.sandbox.File("not-a-folder", "").string() + "/config";
+    ProgramResult result = job.Run({"--save"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("the settings could not be saved"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));
+}
+
 }  // namespace

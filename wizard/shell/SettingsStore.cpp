@@ -1,14 +1,11 @@
 #include "wizard/shell/SettingsStore.h"
 
-#include <cerrno>
+#include <QSaveFile>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/FileLock.h"
 #include "platform/UserFolders.h"
 #include "wizard/shell/RegFile.h"
 
@@ -23,6 +20,8 @@ std::string Environment(const char* name) {
 
 std::string KeyOf(RegRoot root, const std::string& keyPath) { return RootName(root) + "\\" + keyPath; }
 
+QString FileName(const fs::path& file) { return QString::fromLocal8Bit(file.c_str()); }
+
 // The file's text; nothing when it exists but cannot be read. A missing file is empty.
 std::optional<std::string> ReadText(const fs::path& file) {
     std::error_code error;
@@ -35,65 +34,19 @@ std::optional<std::string> ReadText(const fs::path& file) {
     return text.str();
 }
 
-// Holds an exclusive flock on the store's lock file beside it for its lifetime.
-class StoreLock {
-public:
-    explicit StoreLock(const fs::path& file) {
-        fd = open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return;
-        int result;
-        do result = flock(fd, LOCK_EX);
-        while (result != 0 && errno == EINTR);
-        if (result != 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-    ~StoreLock() {
-        if (fd >= 0) close(fd);
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-    bool Held() const { return fd >= 0; }
-
-private:
-    int fd = -1;
-};
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void SyncDirectory(const fs::path& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Writes the text to a temporary file in the same folder and renames it over the file, so
-// that a reader sees the old file or the new one, never a part.
-bool ReplaceFile(const fs::path& file, const std::string& text, mode_t mode) {
-    std::string temporary = file.parent_path() / ".";
-    temporary += file.filename().string();
-    temporary += ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
+// Replaces the file as a whole: a reader, or a save killed half-way, sees the old file or
+// the new one, never a part, and no temporary file is left behind.
+bool ReplaceFile(const fs::path& file, const std::string& text, QFileDevice::Permissions newFileMode) {
+    QSaveFile out(FileName(file));
+    std::error_code error;
+    const bool existed = fs::exists(file, error);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!existed) out.setPermissions(newFileMode);
+    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        out.cancelWriting();
         return false;
     }
-    SyncDirectory(file.parent_path());
-    return true;
+    return out.commit();
 }
 
 }  // namespace
@@ -120,12 +73,12 @@ std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath,
     return *value;
 }
 
-bool WriteStoreValue(RegRoot root, const std::string& keyPath, const std::string& name,
-                     const RegValue& value) {
+bool WriteStoreValues(RegRoot root, const std::string& keyPath, const std::vector<StoreValue>& values) {
     const fs::path file = StoreFile(root);
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    const StoreLock lock(file);
+    // Read, change and replace under the lock, so that two saves never lose each other's values.
+    const platform::FileLock lock(file.string() + ".lock");
     if (!lock.Held()) return false;
 
     // A file that is there but cannot be read is not replaced: its values would be lost.
@@ -136,11 +89,11 @@ bool WriteStoreValue(RegRoot root, const std::string& keyPath, const std::string
         fs::copy_file(file, file.string() + ".damaged", fs::copy_options::overwrite_existing, error);
         if (error) return false;
     }
-    contents.Set(KeyOf(root, keyPath), name, value);
+    for (const StoreValue& value : values) contents.Set(KeyOf(root, keyPath), value.name, value.value);
 
-    struct stat old {};
-    const mode_t mode = stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777)
-        : root == RegRoot::LocalMachine               ? 0644
-                                                      : 0600;
+    using P = QFileDevice;
+    const P::Permissions mode = root == RegRoot::LocalMachine
+        ? P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther
+        : P::ReadOwner | P::WriteOwner;
     return ReplaceFile(file, FormatRegFile(contents), mode);
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "wizard/shell/RegValue.h"
 
@@ -16,8 +17,12 @@ std::string RootName(RegRoot root);
 // The stored value, or nothing when the file, the key or the value is missing or unreadable.
 std::optional<RegValue> ReadStoreValue(RegRoot root, const std::string& keyPath, const std::string& name);
 
-// Stores the value, keeping every other value of the file. The file is replaced atomically
-// under an advisory lock; a damaged file is first copied aside (to "<file>.damaged"). False
-// when the store cannot be written.
-bool WriteStoreValue(RegRoot root, const std::string& keyPath, const std::string& name,
-                     const RegValue& value);
+struct StoreValue {
+    std::string name;
+    RegValue value;
+};
+
+// Stores the values under the key, keeping every other value of the file, in one atomic
+// replacement of the file under an advisory lock; a damaged file is first copied aside (to
+// "<file>.damaged"). False when the store cannot be written.
+bool WriteStoreValues(RegRoot root, const std::string& keyPath, const std::vector<StoreValue>& values);

@@ -5,6 +5,7 @@
 #include "platform/ProgramPlaces.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
+#include "wizard/shell/SettingsStore.h"
 #include "wizard/shell/modRegistry.h"
 
 namespace {
@@ -42,8 +43,6 @@ const NumberField kNumbers[] = {
     {"intMaxHeight", nullptr, &JobSettings::intMaxHeight},
     {"intStretch", nullptr, &JobSettings::intStretch},
 };
-// SetupLocation is saved after this many number fields.
-constexpr int kNumbersBeforeSetupLocation = 3;
 
 void LoadNumber(JobSettings& job, const NumberField& field) {
     const int32_t number = ReadRegNumber(RegRoot::CurrentUser, kKeyPath, field.name);
@@ -57,9 +56,8 @@ void LoadNumber(JobSettings& job, const NumberField& field) {
     job.*field.narrow = fits ? static_cast<int16_t>(number) : 0;
 }
 
-void SaveNumber(const JobSettings& job, const NumberField& field) {
-    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, field.name,
-                   field.wide ? job.*field.wide : job.*field.narrow);
+RegValue SavedNumber(const JobSettings& job, const NumberField& field) {
+    return RegNumberValue(field.wide ? job.*field.wide : job.*field.narrow);
 }
 
 }  // namespace
@@ -81,18 +79,18 @@ void LoadSettings() {
     if (job.PHeight == 0) job.PHeight = 330;
 }
 
-void SaveSettings() {
+bool SaveSettings() {
     JobSettings& job = Settings;
     // The title the page offered by itself is not kept: the next run offers that day's.
     if (job.PageTitle == DefaultPageTitle()) job.PageTitle.clear();
 
-    for (const TextField& text : kTexts)
-        WriteRegString(RegRoot::CurrentUser, kKeyPath, text.name, job.*text.field);
-    int saved = 0;
-    for (const NumberField& number : kNumbers) {
-        if (saved++ == kNumbersBeforeSetupLocation)
-            WriteRegString(RegRoot::LocalMachine, kKeyPath, "SetupLocation",
-                           platform::ExecutableDirectory().string());
-        SaveNumber(job, number);
-    }
+    std::vector<StoreValue> user;
+    for (const TextField& text : kTexts) user.push_back({text.name, RegStringValue(job.*text.field)});
+    for (const NumberField& number : kNumbers) user.push_back({number.name, SavedNumber(job, number)});
+    // One replacement per store, so that no store holds a mix of two saves. The user's comes
+    // first, as its first values are written before SetupLocation.
+    const bool saved = WriteStoreValues(RegRoot::CurrentUser, kKeyPath, user);
+    WriteStoreValues(RegRoot::LocalMachine, kKeyPath,
+                     {{"SetupLocation", RegStringValue(platform::ExecutableDirectory().string())}});
+    return saved;
 }

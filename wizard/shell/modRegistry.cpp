@@ -8,9 +8,11 @@ std::string ReadRegString(RegRoot root, const std::string& keyPath, const std::s
     return value->data.substr(0, value->data.find('\0'));
 }
 
+RegValue RegStringValue(const std::string& text) { return {REG_SZ, text + '\0'}; }
+
 void WriteRegString(RegRoot root, const std::string& keyPath, const std::string& valueName,
                     const std::string& text) {
-    WriteStoreValue(root, keyPath, valueName, {REG_SZ, text + '\0'});
+    WriteStoreValues(root, keyPath, {{valueName, RegStringValue(text)}});
 }
 
 int32_t ReadRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName) {
@@ -23,9 +25,13 @@ int32_t ReadRegNumber(RegRoot root, const std::string& keyPath, const std::strin
     return static_cast<int32_t>(number);
 }
 
-void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName, int32_t number) {
+RegValue RegNumberValue(int32_t number) {
     const auto bits = static_cast<uint32_t>(number);
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    WriteStoreValue(root, keyPath, valueName, {REG_DWORD, bytes});
+    return {REG_DWORD, bytes};
+}
+
+void WriteRegNumber(RegRoot root, const std::string& keyPath, const std::string& valueName, int32_t number) {
+    WriteStoreValues(root, keyPath, {{valueName, RegNumberValue(number)}});
 }

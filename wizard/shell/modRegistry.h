@@ -11,6 +11,10 @@
 // missing value or one of another type.
 std::string ReadRegString(RegRoot root, const std::string& keyPath, const std::string& valueName);
 
+// The values the two writers store: a REG_SZ with its terminating NUL, a 4-byte REG_DWORD.
+RegValue RegStringValue(const std::string& text);
+RegValue RegNumberValue(int32_t number);
+
 // Stores the text as REG_SZ with its terminating NUL.
 void WriteRegString(RegRoot root, const std::string& keyPath, const std::string& valueName,
                     const std::string& text);

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include "platform/ProgramPlaces.h"
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/DefaultPageTitle.h"
@@ -9,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 const std::string kKeyPath = "Software\\Kelvaro\\Pictavo";
 
 class SettingsPersistence : public ::testing::Test {
@@ -152,6 +161,85 @@ TEST_F(SettingsPersistence, TodaysDefaultTitleIsStoredEmptyAnotherDaysIsKept) {
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "PageTitle"), yesterday);
     EXPECT_EQ(yesterday.rfind("Image gallery ", 0), 0u);
     EXPECT_NE(yesterday, DefaultPageTitle());
+}
+
+// Every field differs between the two, so a store mixed from both shows.
+JobSettings Record(const std::string& tag, int number) {
+    return {"/src-" + tag + "/",
+            "/album-" + tag + "/",
+            "Title " + tag,
+            "Info " + tag,
+            "set-" + tag,
+            "style-" + tag,
+            number,
+            number + 1,
+            number + 2,
+            int16_t(number + 3),
+            int16_t(number + 4),
+            int16_t(number + 5),
+            number + 6,
+            number + 7,
+            int16_t(number + 8),
+            int16_t(number + 9),
+            int16_t(number + 10)};
+}
+
+std::string SavedText(const JobSettings& record, const StoreSandbox& sandbox) {
+    Settings = record;
+    SaveSettings();
+    return sandbox.Get(sandbox.UserFile());
+}
+
+TEST_F(SettingsPersistence, ASaveKilledAtAnyMomentLeavesOneWholeSaveAndNoTemporaryFile) {
+    const std::string first = SavedText(Record("a", 10), sandbox);
+    const std::string second = SavedText(Record("b", 50), sandbox);
+    std::mt19937 random(13);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                Settings = Record(i % 2 ? "a" : "b", i % 2 ? 10 : 50);
+                SaveSettings();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 5000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string text = sandbox.Get(sandbox.UserFile());
+        ASSERT_TRUE(text == first || text == second) << "round " << round << ":\n" << text;
+    }
+    // The lock file stays beside the store; nothing else does.
+    for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.UserFile().parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "user.reg" || name == "user.reg.lock") << name << " left behind";
+    }
+    EXPECT_EQ(SavedText(Record("a", 10), sandbox), first);
+}
+
+TEST_F(SettingsPersistence, TheUserStoreIsReplacedBeforeTheMachineStore) {
+    fs::create_directories(sandbox.UserFile().parent_path());
+    fs::create_directories(sandbox.SystemFile().parent_path());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const fs::path& store : {sandbox.UserFile(), sandbox.SystemFile()})
+        ASSERT_GE(inotify_add_watch(watch, store.parent_path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    LoadSettings();
+    SaveSettings();
+
+    std::vector<std::string> replaced;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len ? event->name : "";
+            if (name == "user.reg" || name == "system.reg") replaced.push_back(name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(replaced, (std::vector<std::string>{"user.reg", "system.reg"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/Unprivileged.h"
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/RegFile.h"
 #include "wizard/shell/modRegistry.h"
@@ -59,14 +60,15 @@ TEST(StoreFile, AStoreThatCannotBeWrittenFailsSilently) {
 }
 
 TEST(StoreFile, AFileThatCannotBeReadIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may read anything";
     StoreSandbox sandbox;
-    sandbox.Put(sandbox.UserFile(), UserStoreText("\"Keep\"=\"me\"\r\n"));
-    fs::permissions(sandbox.UserFile(), fs::perms::none);
-    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 1);
-    fs::permissions(sandbox.UserFile(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Keep"), "me");
-    EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Width"), 0);
+    EXPECT_TRUE(RunUnprivileged(sandbox.root, [&] {
+        sandbox.Put(sandbox.UserFile(), UserStoreText("\"Keep\"=\"me\"\r\n"));
+        fs::permissions(sandbox.UserFile(), fs::perms::none);
+        WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 1);
+        fs::permissions(sandbox.UserFile(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Keep"), "me");
+        EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Width"), 0);
+    }));
 }
 
 TEST(StoreFile, ConcurrentWritersLoseNothingAndNeverTearTheFile) {

@@ -10,6 +10,7 @@
 #include "support/JpegFiles.h"
 #include "support/WorkerProcess.h"
 #include "support/WorkerSandbox.h"
+#include "tests/support/Unprivileged.h"
 
 namespace worker_test {
 namespace {
@@ -198,20 +199,21 @@ TEST_F(WorkerRun, FailedFitIsAnUndefinedErrorThatTouchesNothing) {
 
 TEST_F(WorkerRun, UnwritableOutputLeavesNoFile) {
     WriteBytes(box.Path("plain-file"), "not a folder");
-    std::vector<std::string> outputs = {"no-such-folder/out.jpg", "plain-file/out.jpg"};
-    if (geteuid() != 0) {  // root writes into read-only folders all the same
-        fs::create_directories(box.Root() / "read-only");
-        fs::permissions(box.Root() / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
-        outputs.push_back("read-only/out.jpg");
-    }
-    for (const std::string& output : outputs) {
+    auto expectNoFile = [&](const std::string& output) {
         SCOPED_TRACE(output);
         std::vector<std::string> before = box.Listing();
         WorkerOutcome outcome = RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path(output), "-n", "70"});
         EXPECT_EQ(outcome.exitStatus, 2);
         EXPECT_EQ(outcome.standardError, "");
         EXPECT_EQ(box.Listing(), before);
-    }
+    };
+    for (const std::string& output : {"no-such-folder/out.jpg", "plain-file/out.jpg"}) expectNoFile(output);
+    // Root writes into read-only folders all the same.
+    EXPECT_TRUE(RunUnprivileged(box.Root(), [&] {
+        fs::create_directories(box.Root() / "read-only");
+        fs::permissions(box.Root() / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        expectNoFile("read-only/out.jpg");
+    }));
 }
 
 TEST_F(WorkerRun, TakesRelativePathsFromItsOwnFolder) {
