@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the wizard's pictures: the header logo (249 x 69 JPEG), the small logo of the
-# welcome and result pages (150 x 36 GIF) and the program icon (PNG). Rerun after a change;
+# welcome and result pages (150 x 36 GIF) and the program icon in every size the desktop's
+# icon theme and the window ask for (icons/N.png, from icon.svg). Rerun after a change;
 # the results are committed beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -31,4 +32,7 @@ gm convert -size 150x36 xc:white \
     -font "$font" -pointsize 19 -fill "$blue" -draw "text 40,25 'Pictavo'" \
     -fuzz 25% -transparent white +dither -colors 32 logo-small.gif
 
-gm convert -size 64x64 xc:none -draw "$(mark 0 0 64)" -depth 8 icon.png
+mkdir -p icons
+for size in 16 22 24 32 48 64 128 256 512; do
+    rsvg-convert --width "$size" --height "$size" icon.svg > "icons/$size.png"
+done

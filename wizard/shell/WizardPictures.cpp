@@ -1,16 +1,30 @@
 #include "wizard/shell/WizardPictures.h"
 
+#include <QDir>
+
 // A resource file in a static library is only linked in when something registers it; the
 // registration has to stand outside every namespace.
-static QPixmap Picture(const char* name) {
+static void RegisterPictures() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(wizard);
         return true;
     }();
     (void)registered;
-    return QPixmap(QString::fromLatin1(name));
+}
+
+static QPixmap Picture(const QString& name) {
+    RegisterPictures();
+    return QPixmap(name);
 }
 
 QPixmap HeaderLogo() { return Picture(":/logo.jpg"); }
 QPixmap SmallLogo() { return Picture(":/logo-small.gif"); }
-QIcon ProgramIcon() { return QIcon(Picture(":/icon.png")); }
+
+QIcon ProgramIcon() {
+    // Every size drawn, so that neither a title bar nor a task switcher scales a picture up.
+    RegisterPictures();
+    QIcon icon;
+    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        icon.addPixmap(Picture(QStringLiteral(":/icons/") + name));
+    return icon;
+}

@@ -67,7 +67,10 @@ void FrameTest::captionsTitleFontAndIcon() {
     QCOMPARE(caption.family(), "Arial");
     QCOMPARE(caption.pointSizeF(), 15.75);
     QVERIFY(caption.bold());
-    QVERIFY(!f.windowIcon().isNull());
+    // The window's icon is the desktop's, in the sizes drawn from it.
+    const QList<QSize> sizes = f.windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(48, 48)) &&
+            sizes.contains(QSize(512, 512)));
     QCOMPARE(f.imgLogo->pixmap().size(), QSize(249, 69));
     // The mnemonic reaches the button as a shortcut.
     NavigatePage(CurrentPageIndex, true);
