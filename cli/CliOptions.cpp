@@ -90,6 +90,7 @@ const std::map<std::string, Switch>& Switches() {
         {"--quiet", [](CliOptions& o) { o.quiet = true; }},
         {"--save", [](CliOptions& o) { o.save = true; }},
         {"--list-templates", [](CliOptions& o) { o.listTemplates = true; }},
+        {"--list-styles", [](CliOptions& o) { o.listStyles = true; }},
         {"--help", [](CliOptions& o) { o.help = true; }},
         {"--version", [](CliOptions& o) { o.version = true; }},
     };
@@ -201,15 +202,15 @@ Album:
 
 Image files already in the target:
   --clear              remove them (*.htm, *.jpg, *.gif, *.js)
-  --keep               keep them
-                       without either, the question is asked on a terminal and the
-                       files are kept when there is none
+  --keep               keep them; without either option the question is asked on a
+                       terminal, and the files are kept when there is none
 
 Running:
   -j, --jobs N         up to N workers at once (default: one per core)
   -q, --quiet          no progress display
   --save               save the settings of this run for the wizard and the next run
   --list-templates     list the template sets and end
+  --list-styles        list the page styles and end
   -h, --help           show this text and end
   --version            show the version and end
 

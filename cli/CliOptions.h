@@ -29,6 +29,7 @@ struct CliOptions {
     bool quiet = false;
     bool save = false;
     bool listTemplates = false;
+    bool listStyles = false;
     bool help = false;
     bool version = false;
 

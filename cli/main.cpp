@@ -1,6 +1,5 @@
 // pictavo-cli: the wizard's album from the command line.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/ProgramPlaces.h"
 #include "platform/Signals.h"
 #include "version.h"
+#include "wizard/generator/AlbumStyle.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/SettingsStore.h"
@@ -22,6 +22,10 @@ int Run(const std::vector<std::string>& args) {
     CliOptions options = ParseCommandLine(args);
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.listStyles) {
+        for (const char* style : kAlbumStyles) std::printf("%s\n", style);
         return 0;
     }
     if (options.version) {

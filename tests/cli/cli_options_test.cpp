@@ -100,13 +100,14 @@ TEST(CliOptions, RunOptions) {
     EXPECT_EQ(defaults.jobs, 0u);
     EXPECT_EQ(defaults.existing, CliOptions::Existing::Ask);
     EXPECT_FALSE(defaults.quiet || defaults.save || defaults.help || defaults.version ||
-                 defaults.listTemplates);
+                 defaults.listTemplates || defaults.listStyles);
 
-    CliOptions given =
-        ParseCommandLine({"-j8", "-q", "--keep", "--save", "--list-templates", "-h", "--version"});
+    CliOptions given = ParseCommandLine(
+        {"-j8", "-q", "--keep", "--save", "--list-templates", "--list-styles", "-h", "--version"});
     EXPECT_EQ(given.jobs, 8u);
     EXPECT_EQ(given.existing, CliOptions::Existing::Keep);
-    EXPECT_TRUE(given.quiet && given.save && given.listTemplates && given.help && given.version);
+    EXPECT_TRUE(given.quiet && given.save && given.listTemplates && given.listStyles && given.help &&
+                given.version);
     EXPECT_EQ(ParseCommandLine({"--jobs=2", "--clear"}).existing, CliOptions::Existing::Clear);
     EXPECT_EQ(ParseCommandLine({"--jobs", "5"}).jobs, 5u);
 

@@ -76,7 +76,7 @@ TEST(CliProgram, ExitStatusesAndMessages) {
     }
 }
 
-TEST(CliProgram, VersionHelpAndTemplates) {
+TEST(CliProgram, VersionHelpTemplatesAndStyles) {
     CliJob job;
     EXPECT_EQ(RunCli({"--version"}, job.env, job.sandbox.path()).out,
               std::string("pictavo-cli ") + PICTAVO_VERSION_TEXT + "\n");
@@ -86,6 +86,8 @@ TEST(CliProgram, VersionHelpAndTemplates) {
         expected += name + "\n";
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(RunCli({"--list-templates"}, job.env, job.sandbox.path()).out, expected);
+    EXPECT_EQ(RunCli({"--list-styles"}, job.env, job.sandbox.path()).out,
+              "Web-album\nSingle page 4 cols\nSingle page 5 cols\nSingle page 6 cols\n");
 }
 
 TEST(CliProgram, MissingWorkerNamesEveryPictureAndExitsOne) {
