@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing.
+# `make install` (PREFIX, DESTDIR) and `make deb` install or package the build.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench install deb clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +19,12 @@ test: build
 
 run: build
 	@scripts/run $(BUILD)
+
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/worker.sh $(BUILD)
