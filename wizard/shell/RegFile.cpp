@@ -1,6 +1,7 @@
 #include "wizard/shell/RegFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -16,13 +17,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Reads a quoted text at the start of `text`, undoing the escapes of `\` and `"`; the rest
@@ -48,13 +42,11 @@ std::optional<std::string> TakeQuoted(std::string_view& text) {
 
 // Up to eight hex digits, or a list of two-digit bytes separated by commas.
 std::optional<uint32_t> ParseHexNumber(std::string_view text) {
-    if (text.empty() || text.size() > 8) return std::nullopt;
+    if (text.size() > 8) return std::nullopt;
     uint32_t number = 0;
-    for (char c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0) return std::nullopt;
-        number = number * 16 + static_cast<uint32_t>(digit);
-    }
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return number;
 }
 

@@ -1,22 +1,16 @@
 #include "worker/imaging/Guid.h"
 
+#include <charconv>
+
 namespace imaging {
 namespace {
 
-std::optional<uint64_t> Hex(std::string_view digits) {
-    uint64_t value = 0;
-    for (char c : digits) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
+// Every character a hex digit; no sign, no prefix.
+std::optional<uint32_t> Hex(std::string_view digits) {
+    uint32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 
@@ -31,7 +25,7 @@ std::optional<Guid> ParseGuid(std::string_view text) {
     auto d2 = Hex(text.substr(10, 4));
     auto d3 = Hex(text.substr(15, 4));
     if (!d1 || !d2 || !d3) return std::nullopt;
-    Guid guid{static_cast<uint32_t>(*d1), static_cast<uint16_t>(*d2), static_cast<uint16_t>(*d3), {}};
+    Guid guid{*d1, static_cast<uint16_t>(*d2), static_cast<uint16_t>(*d3), {}};
     constexpr size_t kByteOffsets[8] = {20, 22, 25, 27, 29, 31, 33, 35};
     for (int i = 0; i < 8; ++i) {
         auto byte = Hex(text.substr(kByteOffsets[i], 2));

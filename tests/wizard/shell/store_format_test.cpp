@@ -88,6 +88,9 @@ TEST(StoreFormat, DamagedLinesReadAsMissingAndTheRestIsKept) {
                                       "\"Open\"=\"no end\r\n"
                                       "\"BadEscape\"=\"a\\nb\"\r\n"
                                       "\"Big\"=dword:123456789\r\n"
+                                      "\"Signed\"=dword:-1\r\n"
+                                      "\"Prefixed\"=dword:0x1f\r\n"
+                                      "\"PlusByte\"=hex:01,+2\r\n"
                                       "\"Odd\"=hex:1,zz\r\n"
                                       "\"Type\"=hex(q):01\r\n"
                                       "garbage \x01\xff\r\n"
@@ -98,7 +101,8 @@ TEST(StoreFormat, DamagedLinesReadAsMissingAndTheRestIsKept) {
                                       "]\r\n"
                                       "\"Later\"=dword:2\r\n");
     EXPECT_TRUE(file.damaged);
-    for (const char* name : {"Orphan", "Open", "BadEscape", "Big", "Odd", "Type", "Lost"})
+    for (const char* name :
+         {"Orphan", "Open", "BadEscape", "Big", "Signed", "Prefixed", "PlusByte", "Odd", "Type", "Lost"})
         EXPECT_EQ(file.Find(kKey, name), nullptr) << name;
     ASSERT_NE(file.Find(kKey, "Good"), nullptr);
     EXPECT_EQ(file.Find(kKey, "Good")->data, "yes\0"s);

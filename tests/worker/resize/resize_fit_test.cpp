@@ -66,6 +66,7 @@ TEST(GuidFromString, ReadsTheBracedForm) {
     EXPECT_EQ(modResize::GuidFromString("{1d5be4b5-fa4a-452d-9cdd-5db35105e7eb}"), imaging::EncoderQuality);
     for (const char* bad :
          {"", "1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB", "{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EG}",
-          "{1D5BE4B5FA4A-452D-9CDD-5DB35105E7EB0}"})
+          "{1D5BE4B5FA4A-452D-9CDD-5DB35105E7EB0}", "{+D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}",
+          "{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7-B}"})
         EXPECT_EQ(modResize::GuidFromString(bad), imaging::Guid{}) << bad;
 }
