@@ -191,7 +191,8 @@ Album:
                        "Single page 6 cols"
   --simple             the simple mode: the wizard's fixed sizes and quality
   --advanced           the advanced mode, which the next options need:
-    --thumb WxH          thumbnail size in pixels (default 100x74)
+    --thumb WxH          thumbnail size in pixels (default )" +
+        std::to_string(kSimpleMode.Width) + "x" + std::to_string(kSimpleMode.Height) + R"()
     --max-width N        largest width of the shown pictures (and limit it)
     --max-height N       largest height of the shown pictures (and limit it)
     --no-max-width       do not limit the width

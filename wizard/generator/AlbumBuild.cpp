@@ -39,11 +39,11 @@ AlbumBuild::AlbumBuild(JobSettings& job, platform::ProgramPlaces places, AlbumWi
 
 void AlbumBuild::Prepare() {
     if (job.Advanced == 0) {
-        job.Quality = 70;
-        job.Width = 100;
-        job.Height = 74;
-        job.PWidth = 500;
-        job.PHeight = 330;
+        job.Quality = kSimpleMode.Quality;
+        job.Width = kSimpleMode.Width;
+        job.Height = kSimpleMode.Height;
+        job.PWidth = kSimpleMode.PWidth;
+        job.PHeight = kSimpleMode.PHeight;
         job.intStretch = 0;
     }
     fileCopyTo = ListFiles(TemplateDirectory(), kSupportPatterns);

@@ -26,5 +26,15 @@ struct JobSettings {
     int16_t intStretch = 0;
 };
 
+// The quality and sizes the simple mode always uses, and a first run starts from.
+struct SimpleModeNumbers {
+    int32_t Quality = 70;
+    int32_t Width = 100;
+    int32_t Height = 74;
+    int32_t PWidth = 500;
+    int32_t PHeight = 330;
+};
+inline constexpr SimpleModeNumbers kSimpleMode;
+
 // The program's one instance.
 inline JobSettings Settings;

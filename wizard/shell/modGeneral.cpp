@@ -70,13 +70,13 @@ void LoadSettings() {
 
     // A quality of 0 means nothing was ever saved: the check box starts checked too.
     if (job.Quality == 0) {
-        job.Quality = 70;
+        job.Quality = kSimpleMode.Quality;
         job.OnExit = 1;
     }
-    if (job.Width == 0) job.Width = 100;
-    if (job.Height == 0) job.Height = 74;
-    if (job.PWidth == 0) job.PWidth = 500;
-    if (job.PHeight == 0) job.PHeight = 330;
+    if (job.Width == 0) job.Width = kSimpleMode.Width;
+    if (job.Height == 0) job.Height = kSimpleMode.Height;
+    if (job.PWidth == 0) job.PWidth = kSimpleMode.PWidth;
+    if (job.PHeight == 0) job.PHeight = kSimpleMode.PHeight;
 }
 
 bool SaveSettings() {
