@@ -162,7 +162,9 @@ TEST(Pipeline, TwentyFourMegapixelPhotoConvertsInLittleMemory) {
     for (auto [job, w, h, ew, eh] :
          {std::tuple{Job::Exact, 100, 100, 100, 100}, {Job::Fit, 500, 330, 495, 330}}) {
         const std::string out = folder / "out.jpg";
-        const long peak = imaging_test::ChildPeakKilobytes([&] { RunJob(photo, out, job, 80, w, h); });
+        // Bindings copied into the lambda by name: clang 14 cannot capture them.
+        const long peak = imaging_test::ChildPeakKilobytes(
+            [&, job = job, w = w, h = h] { RunJob(photo, out, job, 80, w, h); });
         EXPECT_TRUE(IsJpegOfSize(out, ew, eh));
         // The job adds the mapped file and a DCT-scaled decode to the test's own pages, far
         // below a full-size decode (72 MB).
