@@ -5,7 +5,7 @@
 
 #include "cli/CliOptions.h"
 #include "platform/Files.h"
-#include "wizard/generator/AlbumStyle.h"
+#include "wizard/generator/PageOutput.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 

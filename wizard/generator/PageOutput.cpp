@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "version.h"
-#include "wizard/generator/AlbumStyle.h"
 #include "wizard/generator/OutputName.h"
 #include "wizard/generator/PictureNameEscape.h"
 #include "wizard/generator/Placeholders.h"
@@ -78,6 +77,13 @@ void WriteEntryPage(const PageJob& job) {
 }
 
 }  // namespace
+
+AlbumStyle StyleFor(const std::string& templateType) {
+    if (templateType == "Web-album") return {"albumphoto.htm", "nav.htm", "album.htm", 2, 1};
+    if (templateType == "Single page 4 cols") return {"photo.htm", "index.htm", "index.htm", 4, 0};
+    if (templateType == "Single page 5 cols") return {"photo.htm", "index.htm", "index.htm", 5, 0};
+    return {"photo.htm", "index.htm", "index.htm", 6, 0};
+}
 
 std::vector<std::string> PicturesScript(const std::vector<std::string>& outputNames) {
     std::vector<std::string> lines = {"var varPictures = new Array();"};

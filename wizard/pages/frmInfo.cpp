@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "platform/ProgramPlaces.h"
-#include "wizard/generator/AlbumStyle.h"
 #include "wizard/generator/FileListing.h"
+#include "wizard/generator/PageOutput.h"
 #include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/shell/DefaultPageTitle.h"

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "wizard/shell/StartUp.h"
+#include "wizard/shell/Navigation.h"
 #include "wizard/shell/WizardPages.h"
 #include "wizard/shell/WizardPictures.h"
 

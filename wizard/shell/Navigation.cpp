@@ -5,9 +5,9 @@
 
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/MessageBox.h"
-#include "wizard/shell/PageTable.h"
 #include "wizard/shell/ProgramEnd.h"
 #include "wizard/shell/WizardPage.h"
+#include "wizard/shell/WizardPages.h"
 #include "wizard/shell/frmMain.h"
 #include "wizard/shell/frmResult.h"
 #include "wizard/shell/modExecute.h"
@@ -76,4 +76,14 @@ void ExitWizard() {
 void CloseWizard() {
     if (CurrentPage) CurrentPage->Form_Unload();
     EndProgram();
+}
+
+void Main() {
+    CurrentPageIndex = -1;
+    LoadSettings();
+    CurrentPage = nullptr;
+    // The frame lives until the program ends.
+    auto* frame = new frmMain;
+    frame->show();
+    NavigatePage(CurrentPageIndex, true);
 }

@@ -19,3 +19,7 @@ void ExitWizard();
 
 // The frame's close box: the shown page is unloaded and the program ends, nothing saved.
 void CloseWizard();
+
+// The wizard's start: settings loaded, the frame created and shown, page 0 entered.
+// From here on the program runs on window events, and the navigation ends it.
+void Main();

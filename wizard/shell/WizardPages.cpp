@@ -8,6 +8,13 @@
 #include "wizard/shell/frmResult.h"
 #include "wizard/shell/frmWelcome.h"
 
+namespace {
+PageTable pagesInUse{};
+}
+
 const PageTable WizardPages = {MakePage<frmWelcome>,  MakePage<frmSelDir>,   MakePage<frmInfo>,
                                MakePage<frmAdvanced>, MakePage<frmStoreDir>, MakePage<frmGenerate>,
                                MakePage<frmResult>};
+
+const PageTable& Pages() { return pagesInUse; }
+void SetPageTable(const PageTable& table) { pagesInUse = table; }

@@ -7,7 +7,7 @@
 #include "wizard/shell/FolderDialog.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/ProgramEnd.h"
-#include "wizard/shell/ShellOpen.h"
+#include "wizard/shell/modExecute.h"
 
 // Every seam of the wizard answered and watched by the test: installed while the object
 // lives, the real ones back afterwards.

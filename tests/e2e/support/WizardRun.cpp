@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "wizard/shell/StartUp.h"
+#include "wizard/shell/Navigation.h"
 #include "wizard/shell/WizardPage.h"
 #include "wizard/shell/WizardPages.h"
 #include "wizard/shell/frmMain.h"

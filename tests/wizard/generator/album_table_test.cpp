@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wizard/generator/AlbumStyle.h"
+#include "wizard/generator/PageOutput.h"
 #include "wizard/generator/ThumbnailTable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "tests/wizard/shell/support/FrameRig.h"
 #include "version.h"
-#include "wizard/shell/StartUp.h"
+#include "wizard/shell/Navigation.h"
 #include "wizard/shell/frmWelcome.h"
 
 class MainTest : public QObject {

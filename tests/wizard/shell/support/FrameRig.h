@@ -15,8 +15,8 @@
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/Navigation.h"
-#include "wizard/shell/PageTable.h"
 #include "wizard/shell/WizardPage.h"
+#include "wizard/shell/WizardPages.h"
 #include "wizard/shell/frmMain.h"
 #include "wizard/shell/modGeneral.h"
 

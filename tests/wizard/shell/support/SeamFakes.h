@@ -8,7 +8,7 @@
 #include "wizard/shell/FolderDialog.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/ProgramEnd.h"
-#include "wizard/shell/ShellOpen.h"
+#include "wizard/shell/modExecute.h"
 
 struct ShownMessage {
     std::string text;
