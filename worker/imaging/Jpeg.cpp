@@ -11,6 +11,7 @@
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/JpegErrors.h"
+#include "worker/imaging/JpegScans.h"
 
 namespace imaging {
 namespace {
@@ -91,6 +92,38 @@ bool IsAdobeCmyk(const jpeg_decompress_struct& cinfo) {
     return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 }
 
+// Up to this mean quantisation step of the coefficients a 2 x 2 IDCT reads, the luminance's
+// last two refinements are dropped: measured on photographs and on noise from quality 90 up,
+// that leaves the 2/8 decode 45 dB or more from the whole file's. Coarser steps keep them.
+constexpr double kFineStep = 12;
+
+// The lowest AC bit a component needs: full precision but for a finely quantised luminance
+// decoded at 2 x 2, whose few output pixels average the error of the dropped bits away.
+int AcBit(const jpeg_decompress_struct& cinfo, int component) {
+    const jpeg_component_info& info = cinfo.comp_info[component];
+    const JQUANT_TBL* table =
+        info.quant_tbl_no < NUM_QUANT_TBLS ? cinfo.quant_tbl_ptrs[info.quant_tbl_no] : nullptr;
+    if (component != 0 || info.DCT_scaled_size != 2 || !table) return 0;
+    const uint64_t read = CoefficientsRead(2);
+    double sum = 0;
+    int count = 0;
+    for (int k = 1; k < DCTSIZE2; ++k) {
+        if ((read >> k & 1) == 0) continue;
+        sum += table->quantval[k];
+        ++count;
+    }
+    return sum <= kFineStep * count ? 2 : 0;
+}
+
+// The coefficients each component's IDCT reads at the chosen scale.
+std::vector<ComponentNeed> Needs(const jpeg_decompress_struct& cinfo) {
+    std::vector<ComponentNeed> needs;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        needs.push_back({cinfo.comp_info[i].component_id,
+                         CoefficientsRead(cinfo.comp_info[i].DCT_scaled_size), AcBit(cinfo, i)});
+    return needs;
+}
+
 class JpegDecoder : public Decoder {
 public:
     JpegDecoder(std::shared_ptr<const FileBytes> bytes, int w, int h, int exifOrientation)
@@ -123,6 +156,40 @@ public:
         if (!chosen) return GenericError;
         if (Status size = CheckDecodedSize(cinfo.output_width, cinfo.output_height); size != Ok) return size;
 
+        // A progressive picture decoded small reads only the scans its scale needs, from a copy
+        // of the file without the others.
+        std::vector<uint8_t> kept;
+        std::unique_ptr<Decompressor> partial;
+        if (cinfo.progressive_mode) {
+            try {
+                kept = KeepNeededScans(file->data, file->size, Needs(cinfo));
+                if (!kept.empty()) partial = std::make_unique<Decompressor>();
+            } catch (const std::bad_alloc&) {
+                return OutOfMemory;
+            }
+        }
+        if (partial) {
+            FileBytes view;
+            view.data = kept.data();
+            view.size = kept.size();
+            if (!partial->ReadHeader(view, kIccMarker)) return GenericError;
+            jpeg_decompress_struct& same = partial->cinfo;
+            const bool prepared = JpegGuarded(partial->errors, [&] {
+                same.out_color_space = cinfo.out_color_space;
+                same.dct_method = cinfo.dct_method;
+                same.scale_num = cinfo.scale_num;
+                same.scale_denom = cinfo.scale_denom;
+                // Smoothing would guess the coefficients of the dropped scans, which the
+                // full decode, having them all, never does.
+                same.do_block_smoothing = FALSE;
+                jpeg_calc_output_dimensions(&same);
+            });
+            if (!prepared || same.output_width != cinfo.output_width ||
+                same.output_height != cinfo.output_height)
+                return GenericError;
+        }
+        Decompressor& decoding = partial ? *partial : jpeg;
+
         Raster raster;
         if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok)
             return s;
@@ -137,23 +204,24 @@ public:
                 return OutOfMemory;
             }
         }
-        const bool decoded = JpegGuarded(jpeg.errors, [&] {
-            jpeg_start_decompress(&cinfo);
-            while (cinfo.output_scanline < cinfo.output_height) {
-                uint8_t* row = &raster.pixels[stride * cinfo.output_scanline];
+        jpeg_decompress_struct& reading = decoding.cinfo;
+        const bool decoded = JpegGuarded(decoding.errors, [&] {
+            jpeg_start_decompress(&reading);
+            while (reading.output_scanline < reading.output_height) {
+                uint8_t* row = &raster.pixels[stride * reading.output_scanline];
                 if (cmyk) {
                     JSAMPROW line = cmykRow.data();
-                    jpeg_read_scanlines(&cinfo, &line, 1);
+                    jpeg_read_scanlines(&reading, &line, 1);
                     toRgb->Convert(cmykRow.data(), row, raster.width);
                 } else {
                     JSAMPROW lines[4];
                     const JDIMENSION count =
-                        std::min<JDIMENSION>(4, cinfo.output_height - cinfo.output_scanline);
+                        std::min<JDIMENSION>(4, reading.output_height - reading.output_scanline);
                     for (JDIMENSION i = 0; i < count; ++i) lines[i] = row + stride * i;
-                    jpeg_read_scanlines(&cinfo, lines, count);
+                    jpeg_read_scanlines(&reading, lines, count);
                 }
             }
-            jpeg_finish_decompress(&cinfo);
+            jpeg_finish_decompress(&reading);
         });
         if (!decoded) return GenericError;
         if (profile && !cmyk) ConvertToSrgb(profile.get(), profileSize, raster);

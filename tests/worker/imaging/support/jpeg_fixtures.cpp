@@ -111,7 +111,7 @@ std::array<int, 3> Readback::At(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
-Readback ReadJpeg(const std::vector<uint8_t>& bytes) {
+Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths) {
     Readback result;
     jpeg_decompress_struct cinfo{};
     Errors errors;
@@ -128,6 +128,8 @@ Readback ReadJpeg(const std::vector<uint8_t>& bytes) {
     for (int m = 1; m < 16; ++m) jpeg_save_markers(&cinfo, JPEG_APP0 + m, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = unsigned(eighths);
+    cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
     result.width = int(cinfo.output_width);
     result.height = int(cinfo.output_height);

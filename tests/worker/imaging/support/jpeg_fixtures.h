@@ -45,7 +45,8 @@ struct Readback {
     std::vector<uint8_t> rgb;
     std::array<int, 3> At(int x, int y) const;
 };
-Readback ReadJpeg(const std::vector<uint8_t>& bytes);
+// The whole file decoded as RGB, at `eighths` / 8 of its size (libjpeg's DCT scaling).
+Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths = 8);
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
