@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/PictureWork.h"
+#include "wizard/generator/PictureWork.h"
 
 namespace platform {
 class InterruptWatch;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "cli/PictureWork.h"
+#include "wizard/generator/PictureWork.h"
 
 // Pictures that share a file (the same output name, or one's output being another's source
 // when source and target are one folder) must run in listing order, one job at a time, to

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/ParallelConversion.h"
-#include "cli/PictureWork.h"
+#include "wizard/generator/PictureWork.h"
 
 // A line for each picture on the pages whose thumbnail or display copy this run did not
 // write, naming the picture and what is missing: "a.jpg: the thumbnail was not written.".

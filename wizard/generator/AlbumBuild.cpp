@@ -50,33 +50,47 @@ void AlbumBuild::Prepare() {
 }
 
 bool AlbumBuild::Run() {
+    return Run([this](const std::vector<PictureWork>& pictures) { return ConvertOneAfterAnother(pictures); });
+}
+
+bool AlbumBuild::Run(const PictureConversion& convert) {
     Start();
     ClearTarget();
     CompleteDirectories();
-    const std::vector<std::string> sources = ListSources();
-    const double maximum = static_cast<double>(sources.size()) + 1;
-    double progress = 0;
-    ShowProgress(progress, maximum);
+    std::vector<PictureWork> pictures;
+    for (const std::string& name : ListSources()) pictures.push_back(WorkFor(name));
+    const double maximum = static_cast<double>(pictures.size()) + 1;
+    ShowProgress(0, maximum);
 
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!Running()) break;
-        RunJob(ThumbnailJobFor(sources[i]));
-        ProcessEvents();
-        // A picture cancelled after its thumbnail is not listed; the thumbnail stays.
-        if (!Running()) break;
-        RunJob(DisplayCopyJobFor(sources[i]));
-        lstGenerated.push_back(OutputName(sources[i]));
-        listedSources.push_back(sources[i]);
-        progress = static_cast<double>(i) + 1;
-        ShowProgress(progress, maximum);
-        ProcessEvents();
+    const std::vector<bool> listed = convert(pictures);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (i >= listed.size() || !listed[i]) continue;
+        lstGenerated.push_back(OutputName(pictures[i].name));
+        listedSources.push_back(pictures[i].name);
     }
 
     // The pages are written after a Cancel too, for the pictures listed by then.
     WritePagesFor(lstGenerated);
     WriteFactsFor(listedSources);
-    ShowProgress(progress + 1, maximum);
+    ShowProgress(static_cast<double>(lstGenerated.size()) + 1, maximum);
     return Running();
+}
+
+std::vector<bool> AlbumBuild::ConvertOneAfterAnother(const std::vector<PictureWork>& pictures) {
+    std::vector<bool> listed(pictures.size(), false);
+    const double maximum = static_cast<double>(pictures.size()) + 1;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!Running()) break;
+        RunJob(pictures[i].thumbnail);
+        ProcessEvents();
+        // A picture cancelled after its thumbnail is not listed; the thumbnail stays.
+        if (!Running()) break;
+        RunJob(pictures[i].displayCopy);
+        listed[i] = true;
+        ShowProgress(static_cast<double>(i) + 1, maximum);
+        ProcessEvents();
+    }
+    return listed;
 }
 
 void AlbumBuild::Start() {
@@ -120,12 +134,8 @@ std::vector<std::string> AlbumBuild::ListSources() const {
     return ListFiles(job.SourcePath, kPicturePatterns);
 }
 
-ResizeJob AlbumBuild::ThumbnailJobFor(const std::string& sourceName) const {
-    return ThumbnailJob(job, sourceName);
-}
-
-ResizeJob AlbumBuild::DisplayCopyJobFor(const std::string& sourceName) const {
-    return DisplayCopyJob(job, sourceName);
+PictureWork AlbumBuild::WorkFor(const std::string& sourceName) const {
+    return {sourceName, ThumbnailJob(job, sourceName), DisplayCopyJob(job, sourceName)};
 }
 
 void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ProgramPlaces.h"
+#include "wizard/generator/PictureWork.h"
 #include "wizard/generator/ResizeJob.h"
 #include "wizard/shell/JobSettings.h"
 
@@ -27,14 +28,18 @@ public:
 
     // The generation page's load: the simple mode's fixed values, the support-file listing.
     void Prepare();
-    // The build: question and deletion, listing, picture loop, pages. True when it ran to
-    // the end, false after a Cancel.
+    // The build: question and deletion, listing, the pictures converted one job after
+    // another, pages. True when it ran to the end, false after a Cancel.
     bool Run();
+    // The same phases in the same order, the pictures converted by `convert`.
+    bool Run(const PictureConversion& convert);
 
     const std::vector<std::string>& Generated() const { return lstGenerated; }
 
-    // The phases Run() is made of, in its order, for drivers with a scheduler of their own.
+    // The jobs of a listed picture, thumbnail first.
+    PictureWork WorkFor(const std::string& sourceName) const;
 
+private:
     // Sets the run flag to 1 and empties the list of pictures done.
     void Start();
     // Asks the question when the target holds image files and, on Yes, deletes by pattern:
@@ -45,15 +50,14 @@ public:
     void CompleteDirectories();
     // The source pictures in listing order; none when the folder cannot be listed.
     std::vector<std::string> ListSources() const;
-    // The two worker runs of a listed picture, thumbnail first.
-    ResizeJob ThumbnailJobFor(const std::string& sourceName) const;
-    ResizeJob DisplayCopyJobFor(const std::string& sourceName) const;
+    // The wizard's conversion: each picture's thumbnail, then its display copy, with the
+    // window's events processed after each and Cancel taking effect there.
+    std::vector<bool> ConvertOneAfterAnother(const std::vector<PictureWork>& pictures);
     // Writes the pages, photos.js and the support files for these output names.
     void WritePagesFor(const std::vector<std::string>& outputNames) const;
     // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order.
     void WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies = false) const;
 
-private:
     bool Running() const { return *window.RunFlag != 0; }
     void RunJob(const ResizeJob& job) const;
     void ShowProgress(double value, double maximum) const;
