@@ -9,6 +9,8 @@
 namespace imaging {
 namespace {
 
+constexpr int32_t kFullChromaQuality = 90;
+
 class Compressor {
 public:
     Compressor() {
@@ -43,6 +45,13 @@ Status Encode(const Raster& picture, int32_t quality,
         // libjpeg reads 0 as 1; forcing baseline keeps every table entry within 8 bits.
         jpeg_set_quality(&cinfo, quality, TRUE);
         cinfo.dct_method = JDCT_ISLOW;
+        // Tables fitted to the picture cost one more pass over its coefficients and save
+        // a tenth of a small file's bytes without changing a pixel.
+        cinfo.optimize_coding = TRUE;
+        // Halving the colour resolution caps a high quality's fidelity far below what its
+        // tables promise, so from kFullChromaQuality on every component is kept whole.
+        if (quality >= kFullChromaQuality)
+            cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
         jpeg_start_compress(&cinfo, TRUE);
         const size_t stride = size_t(picture.width) * picture.channels;
         while (cinfo.next_scanline < cinfo.image_height) {

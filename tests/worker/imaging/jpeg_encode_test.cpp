@@ -56,6 +56,21 @@ TEST(JpegEncode, WritesBaselineJpegWithoutMetadataWhateverTheName) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});  // no temporary file left
 }
 
+TEST(JpegEncode, ColourIsKeptWholeFromQuality90) {
+    cBitmap bitmap;
+    FillHalves(bitmap, imaging::PixelFormat24bppRGB);
+    for (auto [quality, sampling] : {std::pair{0, 2}, {89, 2}, {90, 1}, {100, 1}}) {
+        TempFolder folder;
+        const auto parameters = Quality(quality);
+        ASSERT_EQ(bitmap.SaveToFile(folder / "out.jpg", bitmap.EncoderClsid(0), &parameters), imaging::Ok);
+        const Readback back = ReadJpeg(ReadFile(folder / "out.jpg"));
+        ASSERT_TRUE(back.ok) << quality;
+        EXPECT_TRUE(back.baseline) << quality;
+        EXPECT_EQ(back.lumaSampling[0], sampling) << quality;
+        EXPECT_EQ(back.lumaSampling[1], sampling) << quality;
+    }
+}
+
 TEST(JpegEncode, NameOfTheLongestLengthAFolderTakesIsWritten) {
     TempFolder folder;
     cBitmap bitmap;

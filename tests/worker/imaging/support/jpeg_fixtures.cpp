@@ -111,6 +111,20 @@ std::array<int, 3> Readback::At(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
+namespace {
+
+// The marker of the first frame header (0xC0 for baseline), or 0 when there is none.
+int FrameMarker(const std::vector<uint8_t>& bytes) {
+    for (size_t i = 2; i + 3 < bytes.size() && bytes[i] == 0xFF;
+         i += 2 + size_t((bytes[i + 2] << 8) | bytes[i + 3])) {
+        const uint8_t m = bytes[i + 1];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) return m;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths) {
     Readback result;
     jpeg_decompress_struct cinfo{};
@@ -133,7 +147,9 @@ Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths) {
     jpeg_start_decompress(&cinfo);
     result.width = int(cinfo.output_width);
     result.height = int(cinfo.output_height);
-    result.baseline = !cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8;
+    result.baseline = FrameMarker(bytes) == 0xC0 && cinfo.data_precision == 8;
+    result.lumaSampling[0] = cinfo.comp_info[0].h_samp_factor;
+    result.lumaSampling[1] = cinfo.comp_info[0].v_samp_factor;
     result.hasMetadata = cinfo.marker_list != nullptr;
     result.rgb.resize(size_t(result.width) * result.height * 3);
     while (cinfo.output_scanline < cinfo.output_height) {

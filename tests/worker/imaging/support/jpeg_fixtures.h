@@ -40,8 +40,9 @@ struct Readback {
     bool ok = false;
     int width = 0;
     int height = 0;
-    bool baseline = false;
+    bool baseline = false;     // a baseline frame (SOF0) with 8-bit Huffman-coded samples
     bool hasMetadata = false;  // any APP1..APP15 or comment marker
+    int lumaSampling[2] = {};  // the luma component's sampling factors across and down
     std::vector<uint8_t> rgb;
     std::array<int, 3> At(int x, int y) const;
 };
