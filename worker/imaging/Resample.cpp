@@ -3,80 +3,84 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace imaging {
 namespace {
 
-// The source taps of each output position: taps[first .. first+count) with their weights.
-struct Taps {
+// Lanczos-3: of the kernels tried on photographs it comes closest to the full-size picture
+// filtered ideally, keeps edges sharp and rings less than a sharpened kernel.
+constexpr double kRadius = 3;
+
+double Sinc(double x) {
+    if (x == 0) return 1;
+    const double px = M_PI * x;
+    return std::sin(px) / px;
+}
+
+double Kernel(double x) {
+    x = std::abs(x);
+    return x < kRadius ? Sinc(x) * Sinc(x / kRadius) : 0;
+}
+
+// A reduction by twice this or more first averages whole blocks of source pixels, so that
+// the kernel's taps and the line they are read from scale with the output, not with the
+// source; below it the kernel sees every source pixel.
+constexpr double kKernelReduction = 32;
+
+// How one axis goes from `in` source pixels to `out` output pixels: blocks of `box` source
+// pixels (the last one may be short) are averaged into `size` intermediate pixels, which the
+// kernel then filters.
+struct Axis {
+    int in = 0;
+    int box = 1;
+    int size = 0;
+    // The intermediate taps of each output position: first[k] .. first[k] + count[k].
     std::vector<int> first;
     std::vector<int> count;
     std::vector<float> weights;  // `stride` weights per output position
     int stride = 0;
+
+    // The source pixels [begin, end) of intermediate pixel i.
+    int Begin(int i) const { return i * box; }
+    int End(int i) const { return std::min(in, (i + 1) * box); }
 };
 
-// Output positions [begin, end) of an axis scaled from `in` to `out` pixels.
-Taps MakeTaps(int in, int out, int begin, int end) {
-    const double scale = double(out) / in;
-    const double radius = scale < 1 ? 1 / scale : 1;
-    Taps taps;
-    taps.stride = int(std::ceil(radius * 2)) + 2;
+// The axis for output positions [begin, end).
+Axis MakeAxis(int in, int out, int begin, int end) {
+    Axis axis;
+    axis.in = in;
+    const double reduction = double(in) / out;
+    axis.box = std::max(1, int(reduction / kKernelReduction));
+    axis.size = int((int64_t(in) + axis.box - 1) / axis.box);
+    const double scale = reduction / axis.box;  // intermediate pixels per output pixel
+    const double support = kRadius * std::max(1.0, scale);
+    const double step = 1 / std::max(1.0, scale);
+    axis.stride = int(std::ceil(support * 2)) + 1;
     const int n = end - begin;
-    taps.first.resize(n);
-    taps.count.resize(n);
-    taps.weights.assign(size_t(n) * taps.stride, 0.0f);
-    std::vector<double> w(taps.stride);
+    axis.first.resize(n);
+    axis.count.resize(n);
+    axis.weights.assign(size_t(n) * axis.stride, 0.0f);
+    std::vector<double> w(axis.stride);
     for (int o = begin; o < end; ++o) {
-        const double centre = (o + 0.5) / scale - 0.5;
-        int lo = int(std::floor(centre - radius)) + 1;
-        int hi = int(std::ceil(centre + radius)) - 1;
-        // The open interval (centre - radius, centre + radius) is at least 2 wide, so it
-        // holds a tap; taps beyond the edges fall on the edge pixel.
-        const int first = std::clamp(lo, 0, in - 1);
-        const int last = std::clamp(hi, 0, in - 1);
-        std::fill(w.begin(), w.end(), 0.0);
+        const double centre = (o + 0.5) * scale - 0.5;
+        // Taps beyond the edges are left out and the rest weighted up to make one.
+        const int lo = std::max(0, int(std::floor(centre - support)) + 1);
+        const int hi = std::min(axis.size - 1, int(std::ceil(centre + support)) - 1);
         double sum = 0;
-        for (int i = lo; i <= hi; ++i) {
-            const double weight = 1 - std::abs(i - centre) / radius;
-            if (weight <= 0) continue;
-            w[std::clamp(i, 0, in - 1) - first] += weight;
-            sum += weight;
-        }
+        for (int i = lo; i <= hi; ++i) sum += w[i - lo] = Kernel((i - centre) * step);
         const int k = o - begin;
-        taps.first[k] = first;
-        taps.count[k] = last - first + 1;
-        for (int i = 0; i < taps.count[k]; ++i) taps.weights[size_t(k) * taps.stride + i] = float(w[i] / sum);
+        axis.first[k] = lo;
+        axis.count[k] = hi - lo + 1;
+        for (int i = 0; i < axis.count[k]; ++i) axis.weights[size_t(k) * axis.stride + i] = float(w[i] / sum);
     }
-    return taps;
-}
-
-// Adds `weight` times one source row to `line`, in working form: colour premultiplied by
-// alpha when the source has alpha (WC 4), plain colour otherwise (WC 3). The first tap of
-// a row sets the line instead of adding to it.
-template <int WC>
-void AddRow(const uint8_t* in, int width, float weight, bool first, float* line) {
-    const size_t n = size_t(width) * WC;
-    if constexpr (WC == 3) {
-        // Plain loops over the whole row, which the compiler turns into vector code.
-        if (first)
-            for (size_t i = 0; i < n; ++i) line[i] = weight * in[i];
-        else
-            for (size_t i = 0; i < n; ++i) line[i] += weight * in[i];
-    } else {
-        for (size_t i = 0; i < n; i += 4) {
-            const float a = weight * in[i + 3];
-            const float scaled[4] = {a * (1.0f / 255) * in[i], a * (1.0f / 255) * in[i + 1],
-                                     a * (1.0f / 255) * in[i + 2], a};
-            for (int k = 0; k < 4; ++k) line[i + k] = first ? scaled[k] : line[i + k] + scaled[k];
-        }
-    }
+    return axis;
 }
 
 // A pixel's channels in one vector register; the fourth is unused with three channels.
 using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int32_t __attribute__((vector_size(16)));
 
 Float4 Load(const float* p) {
     Float4 v;
@@ -86,18 +90,45 @@ Float4 Load(const float* p) {
 
 uint8_t Rounded(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
-// Puts one filtered pixel "over" the target pixel at `out` (`tc` channels).
+// Adds `weight` times one source row, averaged over the blocks of `across`, to `line`, in
+// working form: colour premultiplied by alpha when the source has alpha (WC 4), plain colour
+// otherwise (WC 3).
+template <int WC>
+void AddRow(const uint8_t* in, const Axis& across, float weight, float* line) {
+    if (WC == 3 && across.box == 1) {
+        // The common case as one plain loop, which the compiler turns into vector code.
+        for (size_t i = 0, n = size_t(across.size) * 3; i < n; ++i) line[i] += weight * in[i];
+        return;
+    }
+    for (int c = 0; c < across.size; ++c, line += WC) {
+        float sum[WC] = {};
+        for (int x = across.Begin(c); x < across.End(c); ++x, in += WC) {
+            if constexpr (WC == 3) {
+                for (int k = 0; k < 3; ++k) sum[k] += in[k];
+            } else {
+                const float a = in[3];
+                for (int k = 0; k < 3; ++k) sum[k] += a * (1.0f / 255) * in[k];
+                sum[3] += a;
+            }
+        }
+        const float w = weight / float(across.End(c) - across.Begin(c));
+        for (int k = 0; k < WC; ++k) line[k] += w * sum[k];
+    }
+}
+
+// Puts one filtered pixel "over" the target pixel at `out` (`tc` channels). The kernel's
+// negative lobes can carry a value past the ends of its range, so each is clamped.
 template <int WC>
 void Put(Float4 v, int tc, uint8_t* out) {
     if constexpr (WC == 3) {
-        // An opaque source hides whatever the target held. The weights are positive and sum
-        // to one, so the value lies within 0..255 and needs no clamping.
-        const Int4 rgb = __builtin_convertvector(v + 0.5f, Int4);
-        for (int k = 0; k < 3; ++k) out[k] = uint8_t(rgb[k]);
+        // An opaque source hides whatever the target held.
+        for (int k = 0; k < 3; ++k) out[k] = Rounded(v[k]);
         if (tc == 4) out[3] = 255;
     } else {
-        const float a = std::clamp(v[3] * (1.0f / 255), 0.0f, 1.0f);
+        const float alpha = std::clamp(v[3], 0.0f, 255.0f);
+        const float a = alpha * (1.0f / 255);
         const float keep = 1 - a;  // how much of the target shows through
+        for (int k = 0; k < 3; ++k) v[k] = std::clamp(v[k], 0.0f, alpha);
         if (tc == 4) {
             const float ta = out[3] * (1.0f / 255);
             const float outA = a + ta * keep;
@@ -109,34 +140,61 @@ void Put(Float4 v, int tc, uint8_t* out) {
     }
 }
 
-// Filters the vertically combined line across and puts the pixels over the target row at
-// `out`. A three-channel pixel is loaded with the next one's first channel, left unused.
+// Filters one intermediate row across into `out`, a pixel per output column. A three-channel
+// pixel is loaded with the next one's first channel, left unused.
 template <int WC>
-void FilterAcross(const float* line, const Taps& across, int tc, uint8_t* out) {
-    for (size_t c = 0; c < across.count.size(); ++c, out += tc) {
+void FilterAcross(const float* line, const Axis& across, Float4* out) {
+    for (size_t c = 0; c < across.count.size(); ++c) {
         const float* wt = &across.weights[c * across.stride];
         const float* px = line + size_t(across.first[c]) * WC;
-        Float4 acc = {};
-        for (int t = 0; t < across.count[c]; ++t, px += WC) acc += wt[t] * Load(px);
-        Put<WC>(acc, tc, out);
+        // Four sums side by side, so that the additions need not wait for one another.
+        Float4 acc[4] = {};
+        const int n = across.count[c];
+        int t = 0;
+        for (; t + 4 <= n; t += 4, px += 4 * WC)
+            for (int k = 0; k < 4; ++k) acc[k] += wt[t + k] * Load(px + k * WC);
+        for (; t < n; ++t, px += WC) acc[0] += wt[t] * Load(px);
+        out[c] = (acc[0] + acc[1]) + (acc[2] + acc[3]);
     }
 }
 
-// Each output row is the weighted sum of its source rows, filtered across: the vertical
-// pass runs first, over whole rows, so a reduction filters only as many rows as it makes.
+// The horizontal pass runs first, once over each source row, into a ring of rows as wide as
+// the output; each output row is then the weighted sum of the ring's rows it needs, which
+// follow on from the previous output row's. So every source pixel is read once, and what is
+// kept besides the source scales with the output, however wide or tall the source claims to be.
 template <int WC>
-void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Taps& across,
-          const Taps& down) {
+void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Axis& across,
+          const Axis& down) {
     const size_t sourceStride = size_t(source.width) * WC;
-    std::vector<float> line(sourceStride + 1);  // room for the last pixel's load of four
+    const size_t columns = across.count.size();
+    const int ring = *std::max_element(down.count.begin(), down.count.end());
+    std::vector<float> line(size_t(across.size) * WC + 1);  // room for the last pixel's load of four
+    std::vector<Float4> rows(size_t(ring) * columns);
+    std::vector<Float4> sum(columns);
+    int made = down.first[0];  // the intermediate rows before this one are no longer needed
     for (size_t r = 0; r < down.count.size(); ++r) {
+        const int first = down.first[r], end = first + down.count[r];
+        for (made = std::max(made, first); made < end; ++made) {
+            std::fill(line.begin(), line.end(), 0.0f);
+            const float weight = 1 / float(down.End(made) - down.Begin(made));
+            for (int row = down.Begin(made); row < down.End(made); ++row)
+                AddRow<WC>(&source.pixels[size_t(row) * sourceStride], across, weight, line.data());
+            FilterAcross<WC>(line.data(), across, &rows[size_t(made % ring) * columns]);
+        }
         const float* wt = &down.weights[r * down.stride];
-        for (int t = 0; t < down.count[r]; ++t)
-            AddRow<WC>(&source.pixels[size_t(down.first[r] + t) * sourceStride], source.width, wt[t], t == 0,
-                       line.data());
+        std::fill(sum.begin(), sum.end(), Float4{});
+        // Two rows at a time halves the passes over the sums.
+        auto row = [&](int t) { return &rows[size_t((first + t) % ring) * columns]; };
+        int t = 0;
+        for (; t + 2 <= down.count[r]; t += 2) {
+            const Float4 *a = row(t), *b = row(t + 1);
+            for (size_t c = 0; c < columns; ++c) sum[c] += wt[t] * a[c] + wt[t + 1] * b[c];
+        }
+        if (t < down.count[r])
+            for (size_t c = 0; c < columns; ++c) sum[c] += wt[t] * row(t)[c];
         uint8_t* out =
             &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
-        FilterAcross<WC>(line.data(), across, target.channels, out);
+        for (size_t c = 0; c < columns; ++c, out += target.channels) Put<WC>(sum[c], target.channels, out);
     }
 }
 
@@ -153,8 +211,8 @@ void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, i
     const int row1 = int(std::clamp<int64_t>(target.height - top, 0, height));
     if (col0 >= col1 || row0 >= row1) return;
 
-    const Taps across = MakeTaps(source.width, width, col0, col1);
-    const Taps down = MakeTaps(source.height, height, row0, row1);
+    const Axis across = MakeAxis(source.width, width, col0, col1);
+    const Axis down = MakeAxis(source.height, height, row0, row1);
     if (source.channels == 4)
         Draw<4>(source, target, x, y, col0, row0, across, down);
     else

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 
 #include "tests/worker/imaging/support/fixture_picture.h"
+#include "tests/worker/imaging/support/peak_memory.h"
 #include "worker/imaging/Resample.h"
 
 using imaging::Raster;
@@ -178,4 +180,55 @@ TEST(Resample, PlacementsNearTheLimitsOfIntAreClippedWithoutOverflow) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             EXPECT_EQ(fixture::PixelAt(target, x, y).r, x < 4 && y < 2 ? 255 : 0) << x << "," << y;
+}
+
+TEST(Resample, StripesFinerThanTheOutputCanShowComeOutFlat) {
+    // 0.35 cycles a pixel halved is above what the output can hold: a filter that lets it
+    // through shows coarse false stripes (a triangle, 9 grey levels; this one about 1).
+    for (const bool across : {true, false}) {
+        const Raster stripes = Make(400, 400, 3, [&](int x, int y) {
+            const uint8_t v = uint8_t(128 + 100 * std::cos(2 * M_PI * 0.35 * (across ? x : y)) + 0.5);
+            return std::vector<uint8_t>{v, v, v};
+        });
+        EXPECT_LE(MaxDifference(Scaled(stripes, 200, 200), {128, 128, 128, 255}, 4), 3) << across;
+    }
+}
+
+TEST(Resample, EdgesStaySharpWithoutHalos) {
+    // A step from 64 to 192 on an output pixel boundary, reduced four times: the pixels on
+    // either side keep within a tenth of the step (a triangle mixes in an eighth), and no
+    // pixel rings past either side by more than 3 % of the step.
+    for (const bool across : {true, false}) {
+        const Raster step = Make(400, 400, 3, [&](int x, int y) {
+            const uint8_t v = (across ? x : y) < 200 ? 64 : 192;
+            return std::vector<uint8_t>{v, v, v};
+        });
+        const Raster out = Scaled(step, 100, 100);
+        auto at = [&](int i) { return fixture::PixelAt(out, across ? i : 50, across ? 50 : i).g; };
+        EXPECT_LE(at(49), 64 + 12) << across;
+        EXPECT_GE(at(50), 192 - 12) << across;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_GE(at(i), 64 - 4) << i << " " << across;
+            EXPECT_LE(at(i), 192 + 4) << i << " " << across;
+        }
+    }
+}
+
+TEST(Resample, AVeryWideSourceCostsMemoryInProportionToTheOutput) {
+    // Three million by one, made a 100 x 74 thumbnail: a line buffer or tap table as wide as
+    // the source would take tens of megabytes beyond its 9.
+    constexpr int kWidth = 3000000;
+    const Raster halves = Make(kWidth, 1, 3, [](int x, int) {
+        return x < kWidth / 2 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255};
+    });
+    Raster target = Black(100, 74);
+    const long before = imaging_test::ChildPeakKilobytes([] {});
+    const long peak =
+        imaging_test::ChildPeakKilobytes([&] { imaging::DrawScaled(halves, target, 0, 0, 100, 74); });
+    EXPECT_LT(peak - before, 4 * 1024);
+    imaging::DrawScaled(halves, target, 0, 0, 100, 74);
+    for (int y : {0, 73}) {
+        EXPECT_EQ(fixture::PixelAt(target, 0, y), (fixture::Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(fixture::PixelAt(target, 99, y), (fixture::Rgba{0, 0, 255, 255}));
+    }
 }
