@@ -28,6 +28,7 @@ deb: build
 
 bench: build
 	bench/worker.sh $(BUILD)
+	bench/quality.sh $(BUILD)
 	bench/album.sh $(BUILD)
 
 clean:

@@ -7,18 +7,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
-process=$build/bin/process
 runs=${BENCH_RUNS:-15}
 corpus=$here/corpus
-
-if [ ! -x "$process" ]; then
-  echo "worker.sh: no worker at $process; build first (make build)" >&2
-  exit 1
-fi
-"$here/make-corpus.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/worker-setup.sh"
 
 # The wizard's jobs: name, conversion option, quality, width, height.
 jobs=("thumbnail -a 100 100 74" "display -m 70 500 330")
