@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exiv2/exiv2.hpp>
 #include <filesystem>
+#include <memory>
 #include <regex>
 
 #include "wizard/generator/OutputName.h"
@@ -127,8 +128,9 @@ std::string Caption(const Exiv2::Image& image) {
 }
 
 // Absolute, so that no name is taken for the library's other sources ("http://…", "-").
-Exiv2::Image::AutoPtr OpenImage(const fs::path& file) {
-    auto image = Exiv2::ImageFactory::open(fs::absolute(file).string(), false);
+std::unique_ptr<Exiv2::Image> OpenImage(const fs::path& file) {
+    std::unique_ptr<Exiv2::Image> image(
+        Exiv2::ImageFactory::open(fs::absolute(file).string(), false).release());
     image->readMetadata();
     return image;
 }

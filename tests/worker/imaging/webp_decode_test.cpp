@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "tests/worker/imaging/support/fixture_exif.h"
 #include "tests/worker/imaging/support/fixture_icc.h"
@@ -157,7 +158,8 @@ TEST(WebpDamage, HugeCanvasIsRefused) {
 TEST(WebpDamage, AnimationWithoutAFrameFails) {
     auto animation =
         fixture::AsAnimation(fixture::MakeWebp(fixture::ColourPicture(8), true, false), 35, 39, 0, 0, 35, 39);
-    std::copy_n("XXXX", 4, std::search(animation.begin(), animation.end(), "ANMF", "ANMF" + 4));
+    const std::string_view frame = "ANMF";
+    std::copy_n("XXXX", 4, std::search(animation.begin(), animation.end(), frame.begin(), frame.end()));
     const auto d = fixture::Decode(imaging::OpenWebp, animation);
     EXPECT_NE(d.open == imaging::Ok ? d.decode : d.open, imaging::Ok);
 }
