@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/Files.h"
+#include "tests/platform/support/TempFolder.h"
 
 namespace {
 
@@ -11,19 +9,10 @@ namespace fs = std::filesystem;
 
 class FilesTest : public testing::Test {
 protected:
-    fs::path root;
+    TempFolder folder;
+    const fs::path& root = folder.path();
 
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pictavo-platform-test-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path Put(const std::string& name, const std::string& text) const {
-        std::ofstream(root / name, std::ios::binary) << text;
-        return root / name;
-    }
+    fs::path Put(const std::string& name, const std::string& text) const { return folder.Put(name, text); }
 };
 
 TEST_F(FilesTest, SameFileFollowsEveryNameOfOneFileAndNoCopy) {
