@@ -36,7 +36,7 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
         watch.emplace();
         pictures = listed;
         ProgressDisplay progress(ProgressMode(options), stdout, pictures.size());
-        outcome = ConvertPictures(pictures, places.worker.string(), options.jobs, *watch,
+        outcome = ConvertPictures(pictures, places.worker.string(), options.jobs, !options.exact, *watch,
                                   [&](std::size_t done) { progress.Update(done); });
         progress.Finish();
         return outcome.listed;

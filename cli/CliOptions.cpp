@@ -88,6 +88,7 @@ const std::map<std::string, Switch>& Switches() {
         {"--clear", [](CliOptions& o) { o.existing = CliOptions::Existing::Clear; }},
         {"--keep", [](CliOptions& o) { o.existing = CliOptions::Existing::Keep; }},
         {"--quiet", [](CliOptions& o) { o.quiet = true; }},
+        {"--exact", [](CliOptions& o) { o.exact = true; }},
         {"--save", [](CliOptions& o) { o.save = true; }},
         {"--list-templates", [](CliOptions& o) { o.listTemplates = true; }},
         {"--list-styles", [](CliOptions& o) { o.listStyles = true; }},
@@ -209,6 +210,11 @@ Image files already in the target:
 Running:
   -j, --jobs N         up to N workers at once (default: one per core)
   -q, --quiet          no progress display
+  --exact              convert each picture with the wizard's two worker runs, for files
+                       byte for byte the wizard's; without it one run writes both from
+                       one decode, and a JPEG's thumbnail, drawn from the display copy's
+                       larger decode, differs from the wizard's by a little (PSNR about
+                       50 dB)
   --save               save the settings of this run for the wizard and the next run
   --list-templates     list the template sets and end
   --list-styles        list the page styles and end

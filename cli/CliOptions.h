@@ -27,6 +27,8 @@ struct CliOptions {
     enum class Existing { Ask, Clear, Keep } existing = Existing::Ask;
     std::size_t jobs = 0;  // 0: one per core
     bool quiet = false;
+    // Each picture with the wizard's two worker runs instead of one run that writes both.
+    bool exact = false;
     bool save = false;
     bool listTemplates = false;
     bool listStyles = false;

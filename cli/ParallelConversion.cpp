@@ -8,7 +8,8 @@
 
 namespace {
 
-enum class Step { Thumbnail, DisplayCopy };
+// A picture's runs: its thumbnail, then its display copy; or both in one run.
+enum class Step { Thumbnail, DisplayCopy, Both };
 
 struct ChainCursor {
     std::size_t member = 0;
@@ -18,11 +19,11 @@ struct ChainCursor {
 class Conversion {
 public:
     Conversion(const std::vector<PictureWork>& pictures, const std::string& workerDirectory,
-               std::size_t maxWorkers, const platform::InterruptWatch& watch,
+               std::size_t maxWorkers, bool oneLoad, const platform::InterruptWatch& watch,
                const std::function<void(std::size_t)>& onPictureDone)
         : pictures(pictures), workerDirectory(workerDirectory), chains(PictureChains(pictures)),
-          cursors(chains.size()), maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch),
-          onPictureDone(onPictureDone) {
+          firstStep(oneLoad ? Step::Both : Step::Thumbnail), cursors(chains.size(), {0, firstStep}),
+          maxWorkers(maxWorkers < 1 ? 1 : maxWorkers), watch(watch), onPictureDone(onPictureDone) {
         outcome.listed.assign(pictures.size(), false);
         outcome.thumbnailNotStarted.assign(pictures.size(), false);
         outcome.displayCopyNotStarted.assign(pictures.size(), false);
@@ -46,6 +47,7 @@ private:
     const std::vector<PictureWork>& pictures;
     const std::string& workerDirectory;
     std::vector<std::vector<std::size_t>> chains;
+    Step firstStep;
     std::vector<ChainCursor> cursors;
     std::size_t maxWorkers;
     const platform::InterruptWatch& watch;
@@ -61,20 +63,31 @@ private:
 
     std::size_t PictureOf(std::size_t chain) const { return chains[chain][cursors[chain].member]; }
 
-    const ResizeJob& JobOf(std::size_t chain) const {
+    // The jobs of the chain's current run.
+    std::vector<ResizeJob> JobsOf(std::size_t chain) const {
         const PictureWork& picture = pictures[PictureOf(chain)];
-        return cursors[chain].step == Step::Thumbnail ? picture.thumbnail : picture.displayCopy;
+        switch (cursors[chain].step) {
+        case Step::Thumbnail:
+            return {picture.thumbnail};
+        case Step::DisplayCopy:
+            return {picture.displayCopy};
+        case Step::Both:
+            break;
+        }
+        return {picture.thumbnail, picture.displayCopy};
     }
 
     void StartReadyJobs() {
         while (!outcome.cancelled && !ready.empty() && pool.Alive() < maxWorkers) {
             std::size_t chain = ready.begin()->second;
             ready.erase(ready.begin());
-            const ResizeJob& job = JobOf(chain);
-            if (!pool.Start(job.Argv(workerDirectory + "/" + job.program), chain)) {
-                auto& notStarted = cursors[chain].step == Step::Thumbnail ? outcome.thumbnailNotStarted
-                                                                          : outcome.displayCopyNotStarted;
-                notStarted[PictureOf(chain)] = true;
+            const std::vector<ResizeJob> jobs = JobsOf(chain);
+            const std::string program = workerDirectory + "/" + jobs.front().program;
+            if (!pool.Start(jobs.size() == 1 ? jobs.front().Argv(program) : OneLoadArgv(program, jobs),
+                            chain)) {
+                const Step step = cursors[chain].step;
+                if (step != Step::DisplayCopy) outcome.thumbnailNotStarted[PictureOf(chain)] = true;
+                if (step != Step::Thumbnail) outcome.displayCopyNotStarted[PictureOf(chain)] = true;
                 Advance(chain, true);
             }
         }
@@ -95,8 +108,10 @@ private:
     void Finished(std::size_t chain, platform::ExitStatus status) {
         const bool stoppedByUs = stopping && status.signalled;
         if (stoppedByUs) {
-            std::error_code ignored;
-            std::filesystem::remove(JobOf(chain).output, ignored);
+            for (const ResizeJob& job : JobsOf(chain)) {
+                std::error_code ignored;
+                std::filesystem::remove(job.output, ignored);
+            }
         }
         Advance(chain, !stoppedByUs);
     }
@@ -113,7 +128,7 @@ private:
             outcome.listed[PictureOf(chain)] = true;
             onPictureDone(++done);
             if (++cursor.member == chains[chain].size() || outcome.cancelled) return;
-            cursor.step = Step::Thumbnail;
+            cursor.step = firstStep;
         }
         ready.insert({PictureOf(chain), chain});
     }
@@ -122,8 +137,8 @@ private:
 }  // namespace
 
 ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
-                                  const std::string& workerDirectory, std::size_t maxWorkers,
+                                  const std::string& workerDirectory, std::size_t maxWorkers, bool oneLoad,
                                   const platform::InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone) {
-    return Conversion(pictures, workerDirectory, maxWorkers, watch, onPictureDone).Run();
+    return Conversion(pictures, workerDirectory, maxWorkers, oneLoad, watch, onPictureDone).Run();
 }

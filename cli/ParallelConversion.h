@@ -26,8 +26,9 @@ struct ConversionOutcome {
 // files runs one job at a time in listing order, and a picture's thumbnail comes before its
 // display copy. A Ctrl-C stops new jobs (a picture whose thumbnail was running is not
 // listed); a second one stops the running workers and removes what they were writing.
-// onPictureDone gets the number of pictures done so far.
+// onPictureDone gets the number of pictures done so far. With oneLoad each picture is one
+// worker run that writes both files from one load of its source.
 ConversionOutcome ConvertPictures(const std::vector<PictureWork>& pictures,
-                                  const std::string& workerDirectory, std::size_t maxWorkers,
+                                  const std::string& workerDirectory, std::size_t maxWorkers, bool oneLoad,
                                   const platform::InterruptWatch& watch,
                                   const std::function<void(std::size_t done)>& onPictureDone);

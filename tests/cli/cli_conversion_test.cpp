@@ -39,11 +39,12 @@ protected:
                 Job(source + name, target + "org_" + outputName)};
     }
     ConversionOutcome Convert(const std::vector<PictureWork>& pictures, std::size_t workers,
-                              std::vector<std::size_t>* progress = nullptr) {
+                              std::vector<std::size_t>* progress = nullptr, bool oneLoad = false) {
         platform::InterruptWatch watch;
-        return ConvertPictures(pictures, FakeWorkerDir().string(), workers, watch, [&](std::size_t done) {
-            if (progress) progress->push_back(done);
-        });
+        return ConvertPictures(pictures, FakeWorkerDir().string(), workers, oneLoad, watch,
+                               [&](std::size_t done) {
+                                   if (progress) progress->push_back(done);
+                               });
     }
 };
 
@@ -73,6 +74,29 @@ TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
             EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
         }
     }
+}
+
+TEST_F(ConversionTest, OneLoadRunsOneWorkerPerPictureForBothFiles) {
+    std::vector<PictureWork> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
+    // Two share their outputs: they still run one after the other, in listing order.
+    pictures.push_back(Picture("a.gif", "a.jpg"));
+    pictures.push_back(Picture("a.bmp", "a.jpg"));
+    ConversionOutcome outcome = Convert(pictures, 3, nullptr, true);
+    std::vector<WorkerEvent> events = ReadWorkerLog(log);
+    EXPECT_EQ(events.size(), 2 * pictures.size());
+    EXPECT_EQ(MostAtOnce(events), 3);
+    EXPECT_FALSE(SameOutputOverlapped(events));
+    EXPECT_EQ(outcome.listed, std::vector<bool>(pictures.size(), true));
+    EXPECT_EQ(InputsWriting(events, target + "thumb_a.jpg"),
+              (std::vector<std::string>{source + "a.gif", source + "a.bmp"}));
+    for (int i = 0; i < 6; ++i) {
+        std::string name = std::to_string(i) + ".jpg";
+        EXPECT_EQ(ReadFile(target + "thumb_" + name), source + name + "\n");
+        EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
+    }
+    EXPECT_EQ(ReadFile(target + "org_a.jpg"), source + "a.bmp\n");
 }
 
 TEST_F(ConversionTest, CollidingPicturesRunOneAfterAnotherInListingOrder) {

@@ -104,18 +104,22 @@ TEST(CliProgram, MissingWorkerNamesEveryPictureAndExitsOne) {
 }
 
 TEST(CliProgram, AtMostNWorkersAliveAtOnce) {
-    for (int workers : {1, 3}) {
-        SCOPED_TRACE(workers);
-        CliJob job;
-        job.UseFakeWorker(80);
-        Pictures(job, Numbered(9));
-        ProgramResult result = job.Run({"-j", std::to_string(workers)});
-        EXPECT_EQ(result.status, 0) << result.err;
-        std::vector<WorkerEvent> events = ReadWorkerLog(job.workerLog);
-        EXPECT_EQ(events.size(), 36u);
-        EXPECT_EQ(MostAtOnce(events), workers);
-        EXPECT_EQ(ListedPictures(job.target), Numbered(9));
-    }
+    for (bool exact : {false, true})
+        for (int workers : {1, 3}) {
+            SCOPED_TRACE(std::to_string(workers) + (exact ? " --exact" : ""));
+            CliJob job;
+            job.UseFakeWorker(80);
+            Pictures(job, Numbered(9));
+            std::vector<std::string> args = {"-j", std::to_string(workers)};
+            if (exact) args.push_back("--exact");
+            ProgramResult result = job.Run(args);
+            EXPECT_EQ(result.status, 0) << result.err;
+            std::vector<WorkerEvent> events = ReadWorkerLog(job.workerLog);
+            // A start and an end a run: one run a picture, or the wizard's two with --exact.
+            EXPECT_EQ(events.size(), exact ? 36u : 18u);
+            EXPECT_EQ(MostAtOnce(events), workers);
+            EXPECT_EQ(ListedPictures(job.target), Numbered(9));
+        }
 }
 
 TEST(CliProgram, CollidingNamesAreOneChainAndTheLastListedWins) {
@@ -130,7 +134,7 @@ TEST(CliProgram, CollidingNamesAreOneChainAndTheLastListedWins) {
     EXPECT_FALSE(SameOutputOverlapped(events));
     std::string src = job.source.string() + "/";
     std::vector<std::string> listingOrder = {src + "a.bmp", src + "a.gif", src + "a.jpg"};
-    EXPECT_EQ(InputsWriting(events, job.target.string() + "/org_a.jpg"), listingOrder);
+    EXPECT_EQ(InputsWriting(events, job.target.string() + "/thumb_a.jpg"), listingOrder);
     EXPECT_EQ(ReadFile(job.target / "org_a.jpg"), src + "a.jpg\n");
     EXPECT_EQ(ReadFile(job.target / "thumb_a.jpg"), src + "a.jpg\n");
 }
@@ -140,7 +144,7 @@ TEST(CliProgram, CtrlCWritesThePagesForThePicturesDone) {
     job.UseFakeWorker(250);
     Pictures(job, Numbered(12));
     CliProcess cli(job.Args({"-j", "2"}), job.env, job.sandbox.path());
-    ASSERT_TRUE(WaitForLog(job, 2, false, "org_"));
+    ASSERT_TRUE(WaitForLog(job, 2, false, "thumb_"));
     kill(cli.pid(), SIGINT);
     ProgramResult result = cli.Wait();
     EXPECT_EQ(result.status, 130);

@@ -25,6 +25,15 @@ std::vector<std::string> ResizeJob::Argv(const std::string& programPath) const {
     return argv;
 }
 
+std::vector<std::string> OneLoadArgv(const std::string& programPath, const std::vector<ResizeJob>& jobs) {
+    std::vector<std::string> argv = {programPath, "--one-load", "-i", jobs.empty() ? "" : jobs.front().input};
+    for (const ResizeJob& job : jobs) {
+        const std::vector<std::string> own = job.Argv(programPath);
+        argv.insert(argv.end(), own.begin() + 3, own.end());  // from "-o" on
+    }
+    return argv;
+}
+
 std::string ResizeJob::Line() const {
     const std::vector<std::string> parts = Argv("");
     std::string line;

@@ -20,6 +20,10 @@ struct ResizeJob {
     std::vector<std::string> Argv(const std::string& programPath) const;
 };
 
+// The worker's argv for several jobs of one input written from one load of it (its
+// "--one-load" form), in their order.
+std::vector<std::string> OneLoadArgv(const std::string& programPath, const std::vector<ResizeJob>& jobs);
+
 // The thumbnail of a picture: exact size Width by Height at quality 100. The directories end
 // in a separator; the source name is the picture's file name as listed.
 ResizeJob ThumbnailJob(const JobSettings& job, const std::string& sourceName);

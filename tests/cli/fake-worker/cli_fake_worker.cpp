@@ -1,6 +1,8 @@
 // A stand-in for the worker: for "-i IN -o OUT ...", appends "start<TAB>IN<TAB>OUT" to the log named
 // by PICTAVO_FAKE_WORKER_LOG, sleeps PICTAVO_FAKE_WORKER_MS milliseconds, writes IN's path
-// into OUT (nothing when IN does not exist), appends "end<TAB>IN<TAB>OUT" and ends.
+// into OUT (nothing when IN does not exist), appends "end<TAB>IN<TAB>OUT" and ends. In the
+// one-load form ("--one-load -i IN -o OUT ... -o OUT2 ...") it logs the first output and
+// writes every one.
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,13 +28,20 @@ void Log(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || std::string(argv[1]) != "-i" || std::string(argv[3]) != "-o") return 2;
-    std::string input = argv[2], output = argv[4];
-    Log("start\t" + input + "\t" + output);
+    const bool oneLoad = argc > 1 && std::string(argv[1]) == "--one-load";
+    const int first = oneLoad ? 2 : 1;
+    if (argc < first + 4 || std::string(argv[first]) != "-i" || std::string(argv[first + 2]) != "-o")
+        return 2;
+    std::string input = argv[first + 1];
+    std::vector<std::string> outputs = {argv[first + 3]};
+    for (int i = first + 4; oneLoad && i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "-o") outputs.push_back(argv[i + 1]);
+    Log("start\t" + input + "\t" + outputs.front());
     if (const char* ms = std::getenv("PICTAVO_FAKE_WORKER_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
     bool exists = std::ifstream(input).good();
-    if (exists) std::ofstream(output, std::ios::binary) << input << "\n";
-    Log("end\t" + input + "\t" + output);
+    for (const std::string& output : outputs)
+        if (exists) std::ofstream(output, std::ios::binary) << input << "\n";
+    Log("end\t" + input + "\t" + outputs.front());
     return exists ? 0 : 1;
 }
