@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench install deb clean
+.PHONY: deps configure build test test-sanitize fuzz run bench install deb clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,20 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests again with AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of their own.
+SANITIZE_BUILD ?= build-sanitize
+# The browser suite drives Chromium, which the sanitizers do not reach.
+SANITIZE_EXCLUDE ?= ^browser_
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTAVO_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(SANITIZE_EXCLUDE)'
+
+# Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; what it finds is kept (scripts/fuzz).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz build-fuzz
 
 run: build
 	@scripts/run $(BUILD)

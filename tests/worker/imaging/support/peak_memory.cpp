@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 namespace imaging_test {
+namespace {
 
-long ChildPeakKilobytes(const std::function<void()>& work) {
+long PeakOf(const std::function<void()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         work();
@@ -16,6 +17,14 @@ long ChildPeakKilobytes(const std::function<void()>& work) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     return usage.ru_maxrss;
+}
+
+}  // namespace
+
+long ChildPeakKilobytes(const std::function<void()>& work) {
+    // Less what a child doing nothing reaches, which differs between builds (a sanitizer's
+    // shadow pages count there).
+    return PeakOf(work) - PeakOf([] {});
 }
 
 }  // namespace imaging_test

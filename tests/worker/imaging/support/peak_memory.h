@@ -3,8 +3,8 @@
 
 namespace imaging_test {
 
-// The peak resident memory of a child process that runs `work` and ends, in kilobytes. The
-// child starts with the test's own pages, which count towards it.
+// What running `work` in a child process adds to the peak resident memory that a child of
+// the test doing nothing reaches, in kilobytes.
 long ChildPeakKilobytes(const std::function<void()>& work);
 
 }  // namespace imaging_test
