@@ -15,6 +15,8 @@ namespace imaging {
 constexpr uint64_t kMaxDecodedPixels = 178956970;
 // Cap on a decoder's working memory (a progressive JPEG's coefficients, for one).
 constexpr size_t kMaxDecoderMemory = size_t{512} << 20;
+// A picture file larger than this is refused before it is read (half the decoder's cap).
+constexpr size_t kMaxFileBytes = kMaxDecoderMemory / 2;
 
 // Decoded pixels: 8 bits a channel, RGB (3 channels) or RGBA with straight alpha (4),
 // rows top-down and tightly packed, in sRGB.
@@ -25,12 +27,19 @@ struct Raster {
     std::vector<uint8_t> pixels;
 };
 
-// The bytes of a picture file; they stay valid while any decoder holds them.
+// The bytes of a picture file, in memory; they stay valid while any decoder holds them.
 class FileBytes {
 public:
-    virtual ~FileBytes() = default;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
+    explicit FileBytes(std::vector<uint8_t> bytes) : storage(std::move(bytes)) {}
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+private:
+    const std::vector<uint8_t> storage;
+
+public:
+    const uint8_t* const data = storage.data();
+    const size_t size = storage.size();
 };
 
 // A picture whose header has been read; its pixels are decoded from the file's bytes,

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "worker/imaging/Handles.h"
-#include "worker/imaging/MappedFile.h"
+#include "worker/imaging/PictureFile.h"
 #include "worker/imaging/Resample.h"
 
 namespace imaging {
@@ -67,7 +67,7 @@ Status LoadImageFromFile(const std::string& path, ImageHandle& image) {
     image = 0;
     if (!LibraryStarted()) return GdiplusNotInitialized;
     std::shared_ptr<const FileBytes> bytes;
-    if (Status status = MapFile(path, bytes); status != Ok) return status;
+    if (Status status = ReadPictureFile(path, bytes); status != Ok) return status;
     std::unique_ptr<Decoder> decoder;
     if (Status status = OpenPicture(bytes, decoder); status != Ok) return status;
     image = Images().Add(std::make_unique<Image>(std::move(decoder)));

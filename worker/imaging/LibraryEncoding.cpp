@@ -4,7 +4,8 @@
 #include <iterator>
 #include <new>
 
-#include "worker/imaging/AtomicFile.h"
+#include "platform/AtomicFile.h"
+#include "worker/imaging/ErrorStatus.h"
 #include "worker/imaging/Handles.h"
 #include "worker/imaging/JpegWriter.h"
 #include "worker/imaging/Library.h"
@@ -69,7 +70,12 @@ Status SaveImageToFile(ImageHandle image, const std::string& path, const Guid& e
     int32_t quality = 0;
     try {
         if (Status status = Prepare(image, encoder, parameters, pixels, quality); status != Ok) return status;
-        return ReplaceFile(path, [&](std::FILE* file) { return WriteJpeg(*pixels, quality, file); });
+        Status written = Ok;
+        const std::error_code error = platform::ReplaceFile(path, [&](std::FILE* file) {
+            written = WriteJpeg(*pixels, quality, file);
+            return written == Ok;
+        });
+        return written != Ok ? written : error ? StatusFromError(error) : Ok;
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

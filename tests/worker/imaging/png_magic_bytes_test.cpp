@@ -11,7 +11,7 @@
 #include "tests/worker/imaging/support/fixture_webp.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/Codec.h"
-#include "worker/imaging/MappedFile.h"
+#include "worker/imaging/PictureFile.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(MagicBytes, FileUnderAnotherFormatsNameOpensAsWhatItsBytesSay) {
         const std::string path = folder / format.misleadingName;
         jpeg_fixture::WriteFile(path, format.bytes);
         std::shared_ptr<const imaging::FileBytes> bytes;
-        ASSERT_EQ(imaging::MapFile(path, bytes), imaging::Ok);
+        ASSERT_EQ(imaging::ReadPictureFile(path, bytes), imaging::Ok);
         std::unique_ptr<imaging::Decoder> decoder;
         ASSERT_EQ(imaging::OpenPicture(bytes, decoder), imaging::Ok)
             << format.name << " as " << format.misleadingName;

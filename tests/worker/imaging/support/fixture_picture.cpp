@@ -6,17 +6,6 @@
 namespace fixture {
 namespace {
 
-class OwnedBytes final : public imaging::FileBytes {
-public:
-    explicit OwnedBytes(std::vector<uint8_t> bytes) : storage(std::move(bytes)) {
-        data = storage.data();
-        size = storage.size();
-    }
-
-private:
-    std::vector<uint8_t> storage;
-};
-
 Picture Pattern(std::vector<Rgba> palette, int width, int height) {
     Picture p{width, height, std::move(palette), {}};
     const int count = int(p.palette.size());
@@ -63,7 +52,7 @@ Picture BlockPicture() {
 }
 
 std::shared_ptr<const imaging::FileBytes> Bytes(std::vector<uint8_t> bytes) {
-    return std::make_shared<OwnedBytes>(std::move(bytes));
+    return std::make_shared<const imaging::FileBytes>(std::move(bytes));
 }
 
 Decoded Decode(imaging::DecoderOpener opener, std::vector<uint8_t> bytes) {

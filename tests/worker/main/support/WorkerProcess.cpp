@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,9 +75,11 @@ WorkerOutcome WorkerProcess::Finish() {
             break;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
     pid = -1;
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    outcome.peakKilobytes = usage.ru_maxrss;
     return outcome;
 }
 

@@ -12,6 +12,7 @@ namespace worker_test {
 struct WorkerOutcome {
     int exitStatus = -1;  // -1 when the process did not exit normally
     std::string standardError;
+    long peakKilobytes = 0;  // its peak resident memory
 };
 
 // The built `process` beside the other programs.

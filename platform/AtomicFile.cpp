@@ -1,0 +1,108 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// Files are created as open() would create them: 0666 less the umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// A hidden name of its own length, so that an output name as long as the folder allows fits.
+std::filesystem::path HiddenName(const std::filesystem::path& folder) {
+    static std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".partial-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return folder / name;
+}
+
+// A file being written, with or without a name of its own until it is put in place.
+struct NewFile {
+    int fd = -1;
+    std::filesystem::path temporary;  // empty while the file has no name
+
+    std::error_code Create(const std::filesystem::path& folder) {
+        fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) return {};
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastError();
+        std::string pattern = (folder / ".partial-XXXXXX").string();
+        fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) return LastError();
+        temporary = pattern;
+        fchmod(fd, NewFileMode());
+        return {};
+    }
+
+    // Gives the file the name `path`, replacing what stood there.
+    std::error_code PutInPlace(const std::filesystem::path& path) {
+        if (temporary.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+            if (errno != EEXIST) return LastError();
+            // The name is taken: link under a hidden one and rename that over it.
+            for (int attempt = 0; temporary.empty(); ++attempt) {
+                const std::filesystem::path hidden = HiddenName(path.parent_path());
+                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    temporary = hidden;
+                else if (errno != EEXIST || attempt == 100)
+                    return LastError();
+            }
+        }
+        if (std::rename(temporary.c_str(), path.c_str()) != 0) return LastError();
+        temporary.clear();
+        return {};
+    }
+
+    ~NewFile() {
+        if (!temporary.empty()) unlink(temporary.c_str());
+    }
+};
+
+std::error_code SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    const std::error_code error = fsync(fd) == 0 ? std::error_code() : LastError();
+    close(fd);
+    return error;
+}
+
+}  // namespace
+
+std::error_code ReplaceFile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write,
+                            Durability durability) {
+    if (!path.has_filename()) return std::make_error_code(std::errc::invalid_argument);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    NewFile made;
+    if (std::error_code error = made.Create(folder)) return error;
+    std::FILE* file = fdopen(made.fd, "wb");
+    if (!file) {
+        const std::error_code error = LastError();
+        close(made.fd);
+        return error;
+    }
+    const bool written = write(file);
+    std::error_code error;
+    if (std::fflush(file) != 0 || std::ferror(file)) error = LastError();
+    if (!error && durability == Durability::Synced && fsync(made.fd) != 0) error = LastError();
+    // The descriptor stays open until the file has its name: the link is made through it.
+    if (!error && written) error = made.PutInPlace(path);
+    if (std::fclose(file) != 0 && !error) error = LastError();
+    if (!error && !written) error = std::make_error_code(std::errc::operation_canceled);
+    if (!error && durability == Durability::Synced) error = SyncFolder(folder);
+    return error;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace platform {
+
+enum class Durability {
+    Unsynced,  // whole or absent after a crash of the program
+    Synced,    // the same after a crash of the machine: data and name are flushed to the disk
+};
+
+// Lets `write` fill a new file in the folder of `path` and, when it returns true, puts it in
+// place of `path` whole: no half-written file ever stands under that name, and on any
+// failure `path` is left as it was. The new file has no name until it is complete, so a
+// process killed meanwhile (even by SIGKILL) leaves nothing behind; on file systems without
+// unnamed files it is a hidden ".partial-" file, removed on every failure. Gives
+// operation_canceled when `write` returned false.
+std::error_code ReplaceFile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write,
+                            Durability durability = Durability::Unsynced);
+
+}  // namespace platform

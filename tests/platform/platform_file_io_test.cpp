@@ -1,0 +1,128 @@
+// Reading a picture's file and replacing an output file, on real files: what a FIFO, a folder,
+// a file cut short while it is read and a writer killed half-way do.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/InputFile.h"
+#include "tests/platform/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIo : public testing::Test {
+protected:
+    TempFolder folder;
+    const fs::path& root = folder.path();
+
+    fs::path Put(const std::string& name, const std::string& text) const { return folder.Put(name, text); }
+};
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FileIo, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {
+    ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_directory(root / "folder");
+    const auto start = std::chrono::steady_clock::now();
+    platform::InputFile file;
+    EXPECT_EQ(file.Open(root / "fifo"), std::errc::not_supported);
+    EXPECT_EQ(file.Open("/dev/null"), std::errc::not_supported);
+    EXPECT_EQ(file.Open(root / "folder"), std::errc::is_a_directory);
+    EXPECT_EQ(file.Open(root / "missing"), std::errc::no_such_file_or_directory);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    ASSERT_FALSE(file.Open(Put("a.jpg", "0123456789")));
+    EXPECT_EQ(file.Size(), 10u);
+    char bytes[16] = {};
+    size_t got = 0;
+    ASSERT_FALSE(file.Read(bytes, 4, got));
+    EXPECT_EQ(std::string(bytes, got), "0123");
+    ASSERT_FALSE(file.Read(bytes, sizeof bytes, got));
+    EXPECT_EQ(std::string(bytes, got), "456789");
+}
+
+TEST_F(FileIo, AFileCutShortWhileReadGivesFewerBytes) {
+    const fs::path path = Put("a.jpg", std::string(1 << 20, 'x'));
+    platform::InputFile file;
+    ASSERT_FALSE(file.Open(path));
+    fs::resize_file(path, 1000);
+    std::vector<char> bytes(file.Size());
+    size_t got = 0;
+    ASSERT_FALSE(file.Read(bytes.data(), bytes.size(), got));
+    EXPECT_EQ(file.Size(), 1u << 20);
+    EXPECT_EQ(got, 1000u);
+}
+
+TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
+    const fs::path path = Put("out.jpg", "old");
+    for (platform::Durability durability : {platform::Durability::Unsynced, platform::Durability::Synced}) {
+        EXPECT_FALSE(platform::ReplaceFile(
+            path, [](std::FILE* file) { return std::fputs("new", file) >= 0; }, durability));
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+    }
+    const mode_t mask = umask(027);
+    EXPECT_FALSE(platform::ReplaceFile(root / "fresh.jpg",
+                                       [](std::FILE* file) { return std::fputs("x", file) >= 0; }));
+    umask(mask);
+    EXPECT_EQ(fs::status(root / "fresh.jpg").permissions(), fs::perms(0640));
+
+    EXPECT_EQ(platform::ReplaceFile(path,
+                                    [](std::FILE* file) {
+                                        std::fputs("half", file);
+                                        return false;
+                                    }),
+              std::errc::operation_canceled);
+    EXPECT_EQ(platform::ReplaceFile(root / "missing-folder" / "out.jpg", [](std::FILE*) { return true; }),
+              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(Listing(root), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
+}
+
+TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
+    const fs::path path = Put("out.jpg", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::ReplaceFile(path, [&](std::FILE* file) {
+            std::fputs(std::string(1 << 20, 'x').c_str(), file);
+            std::fflush(file);
+            (void)!write(ready[1], "w", 1);
+            pause();
+            return true;
+        });
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+    EXPECT_EQ(Contents(path), "old");
+}
+
+}  // namespace

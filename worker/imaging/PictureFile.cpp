@@ -1,0 +1,42 @@
+#include "worker/imaging/PictureFile.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "platform/InputFile.h"
+#include "worker/imaging/ErrorStatus.h"
+
+namespace imaging {
+
+Status ReadPictureFile(const std::string& path, std::shared_ptr<const FileBytes>& out) {
+    platform::InputFile file;
+    if (std::error_code error = file.Open(path)) {
+        // A FIFO or a device is no picture, whatever it would give.
+        return error == std::errc::not_supported ? UnknownImageFormat : StatusFromError(error);
+    }
+    uint8_t first[kSignatureBytes];
+    size_t got = 0;
+    if (std::error_code error = file.Read(first, sizeof first, got)) return StatusFromError(error);
+    if (!FormatOf(first, got)) return UnknownImageFormat;
+    if (file.Size() > kMaxFileBytes) return OutOfMemory;
+    try {
+        const size_t total = size_t(file.Size());
+        std::vector<uint8_t> bytes(total);
+        const size_t head = std::min(got, total);  // more when the file grew since it was opened
+        std::copy(first, first + head, bytes.begin());
+        size_t rest = 0;
+        if (head < total) {
+            if (std::error_code error = file.Read(bytes.data() + head, total - head, rest))
+                return StatusFromError(error);
+        }
+        // Another program cut the file short while we read it.
+        if (head + rest != total) return Win32Error;
+        out = std::make_shared<const FileBytes>(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    return Ok;
+}
+
+}  // namespace imaging
