@@ -39,11 +39,11 @@ public:
 
     // Creates the decompressor over the bytes, keeps the markers asked for and reads the
     // header; false on any libjpeg error.
-    bool ReadHeader(const FileBytes& file, unsigned keptMarker) {
+    bool ReadHeader(const uint8_t* data, size_t size, unsigned keptMarker) {
         return JpegGuarded(errors, [&] {
             jpeg_create_decompress(&cinfo);
             cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-            jpeg_mem_src(&cinfo, file.data, file.size);
+            jpeg_mem_src(&cinfo, data, size);
             jpeg_save_markers(&cinfo, int(keptMarker), 0xFFFF);
             jpeg_read_header(&cinfo, TRUE);
         });
@@ -134,7 +134,7 @@ public:
 
     Status Decode(int minWidth, int minHeight, Raster& out) override {
         Decompressor jpeg;
-        if (!jpeg.ReadHeader(*file, kIccMarker)) return GenericError;
+        if (!jpeg.ReadHeader(file->data, file->size, kIccMarker)) return GenericError;
         jpeg_decompress_struct& cinfo = jpeg.cinfo;
         std::unique_ptr<JOCTET, MallocFree> profile;
         unsigned profileSize = 0;
@@ -169,10 +169,7 @@ public:
             }
         }
         if (partial) {
-            FileBytes view;
-            view.data = kept.data();
-            view.size = kept.size();
-            if (!partial->ReadHeader(view, kIccMarker)) return GenericError;
+            if (!partial->ReadHeader(kept.data(), kept.size(), kIccMarker)) return GenericError;
             jpeg_decompress_struct& same = partial->cinfo;
             const bool prepared = JpegGuarded(partial->errors, [&] {
                 same.out_color_space = cinfo.out_color_space;
@@ -242,7 +239,7 @@ bool IsJpeg(const uint8_t* bytes, size_t size) {
 Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!IsJpeg(file->data, file->size)) return UnknownImageFormat;
     Decompressor jpeg;
-    if (!jpeg.ReadHeader(*file, kExifMarker)) return GenericError;
+    if (!jpeg.ReadHeader(file->data, file->size, kExifMarker)) return GenericError;
     const jpeg_decompress_struct& cinfo = jpeg.cinfo;
     // The arithmetic coder can store a block in a tiny fraction of a bit, so nothing bounds
     // what such a file may claim; it is rare enough not to be read at all.
