@@ -208,19 +208,24 @@ private slots:
     // A click on Cancel while a worker runs is handled at the next check point; the file
     // that the worker has just made tells which point that is.
     void cancelDuringTheBuild_data() {
+        QTest::addColumn<bool>("accessKey");  // Alt+C in place of the mouse
         QTest::addColumn<QString>("clickedWhenMade");
         QTest::addColumn<QStringList>("made");
         QTest::addColumn<QStringList>("notMade");
-        // p2's thumbnail stays, but p2 is not finished and not listed.
-        QTest::newRow("while a thumbnail is made")
-            << "thumb_p2.jpg" << QStringList{"org_p1.jpg", "thumb_p2.jpg"}
-            << QStringList{"org_p2.jpg", "thumb_p3.jpg"};
-        // The picture in hand is finished and listed; the next one is not begun.
-        QTest::newRow("while a display copy is made")
-            << "org_p1.jpg" << QStringList{"org_p1.jpg"} << QStringList{"thumb_p2.jpg"};
+        for (const bool accessKey : {false, true}) {
+            const char* press = accessKey ? "Alt+C" : "mouse";
+            // p2's thumbnail stays, but p2 is not finished and not listed.
+            QTest::addRow("while a thumbnail is made, %s", press)
+                << accessKey << "thumb_p2.jpg" << QStringList{"org_p1.jpg", "thumb_p2.jpg"}
+                << QStringList{"org_p2.jpg", "thumb_p3.jpg"};
+            // The picture in hand is finished and listed; the next one is not begun.
+            QTest::addRow("while a display copy is made, %s", press)
+                << accessKey << "org_p1.jpg" << QStringList{"org_p1.jpg"} << QStringList{"thumb_p2.jpg"};
+        }
     }
 
     void cancelDuringTheBuild() {
+        QFETCH(bool, accessKey);
         QFETCH(QString, clickedWhenMade);
         QFETCH(QStringList, made);
         QFETCH(QStringList, notMade);
@@ -228,8 +233,16 @@ private slots:
             WriteJpeg(source + "/" + QString(name), QSize(160, 120));
         frmGenerate* page = Open();
         QVERIFY(page);
+        // Access keys reach only the active window.
+        MainFrame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&MainFrame()));
         WhenReady cancel([&] { return Exists(target, clickedWhenMade); },
-                         [&] { QTest::mouseClick(page->cmdCancel, Qt::LeftButton); });
+                         [&] {
+                             if (accessKey)
+                                 QTest::keyClick(&MainFrame(), Qt::Key_C, Qt::AltModifier);
+                             else
+                                 QTest::mouseClick(page->cmdCancel, Qt::LeftButton);
+                         });
         QVERIFY(WaitForPage(4));
         QVERIFY(cancel.Done());
         QVERIFY(!MainFrame().cmdPrev->isEnabled());

@@ -14,13 +14,13 @@
 #include "WizardRun.h"
 #include "wizard/generator/frmGenerate.h"
 #include "wizard/pages/DirectoryPage.h"
-#include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/frmAdvanced.h"
 #include "wizard/pages/frmInfo.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/frmMain.h"
 #include "wizard/shell/frmWelcome.h"
 #include "wizard/shell/modGeneral.h"
+#include <QComboBox>
 
 namespace {
 
@@ -274,6 +274,66 @@ private slots:
         QCOMPARE(int(stored.intMaxHeight), maxHeight ? 1 : 0);
         QCOMPARE(int(stored.intStretch), stretch ? 1 : 0);
         QCOMPARE(int(stored.Advanced), -1);
+    }
+
+    // The whole wizard without the mouse: each page opens with its first control focused,
+    // access keys step (Alt+P back, Alt+N on with the typed folder checked and stored, Alt+C
+    // during the build), and Return presses the focused button.
+    void keyboardOnlyFromWelcomeToResult() {
+        StartWizard();
+        auto key = [](Qt::Key letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), letter, modifiers);
+        };
+        auto* welcome = Shown<frmWelcome>();
+        QVERIFY(welcome);
+        QCOMPARE(QApplication::focusWidget(), welcome->optSimpel);
+        key(Qt::Key_Space);
+        key(Qt::Key_N, Qt::AltModifier);
+
+        QCOMPARE(QApplication::focusWidget(), Shown<DirectoryPage>()->txtDirectory);
+        QTest::keyClicks(QApplication::focusWidget(), source);
+        key(Qt::Key_N, Qt::AltModifier);
+        auto* info = Shown<frmInfo>();
+        QVERIFY(info);
+        QCOMPARE(Settings.SourcePath, source.toStdString());
+        QCOMPARE(QApplication::focusWidget(), info->txtPageTitle);
+        key(Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(CurrentPageIndex, int16_t(1));
+        QCOMPARE(Shown<DirectoryPage>()->txtDirectory->text(), source);
+        key(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(Shown<frmInfo>());
+        key(Qt::Key_N, Qt::AltModifier);
+
+        // A folder typed relative to the wizard's current folder is made whole.
+        QCOMPARE(CurrentPageIndex, int16_t(4));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(target).path()));
+        QTest::keyClicks(QApplication::focusWidget(), QFileInfo(target).fileName());
+        key(Qt::Key_N, Qt::AltModifier);
+        QDir::setCurrent(current);
+        QCOMPARE(Settings.StorePath, target.toStdString());
+        auto* generation = Shown<frmGenerate>();
+        QVERIFY(generation);
+        QCOMPARE(QApplication::focusWidget(), generation->cmdCancel);
+        WhenReady cancel([&] { return QFile::exists(target + "/thumb_beach day.jpg"); },
+                         [&] { key(Qt::Key_C, Qt::AltModifier); });
+        QVERIFY(WaitForPage(4));
+        QVERIFY(!QFile::exists(target + "/org_beach day.jpg"));
+        key(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(WaitForPage(6));
+        CheckPictures({{100, 74}, {500, 330}}, Copy::Fit);
+
+        // Space unchecks the box; Tab reaches Next past the disabled Previous; Return presses it.
+        QCOMPARE(QApplication::focusWidget(), MainFrame().findChild<QCheckBox*>());
+        key(Qt::Key_Space);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), MainFrame().cmdNext);
+        key(Qt::Key_Return);
+        QCOMPARE(seams->endedOnPage, std::vector<int>({7}));
+        QVERIFY(seams->opened.empty());
+        QCOMPARE(int(Stored().OnExit), 0);
+        QCOMPARE(Stored().StorePath, (target + "/").toStdString());
     }
 
     void cancelledRunReturnsToTheTargetPage() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "wizard/generator/AlbumBuild.h"
+#include "wizard/shell/ButtonKeys.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/Navigation.h"
@@ -24,9 +25,11 @@ frmGenerate::frmGenerate(QWidget* parent) : WizardPage(parent) {
     prgStatus->setGeometry(TwipsRect(105, 900, 8400, 330));
     prgStatus->setValue(0);
     prgStatus->setTextVisible(false);
+    prgStatus->setAccessibleName(tr("Progress"));
 
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setGeometry(TwipsRect(8505 - 1335, 1500, 1335, 375));
+    TakeButtonKeys(cmdCancel);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGenerate::cmdCancel_Click);
 
     tmrGenerate = new QTimer(this);
@@ -41,6 +44,7 @@ void frmGenerate::Form_Load() {
     MainFrame().labFormFunction->setText(QStringLiteral("Please wait"));
     MainFrame().cmdNext->setEnabled(false);
     MainFrame().cmdPrev->setEnabled(false);
+    cmdCancel->setFocus();
 
     AlbumWindow window;
     window.AskYesNo = [](const std::string& text, const std::string& title) {

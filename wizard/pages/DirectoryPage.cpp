@@ -1,18 +1,45 @@
 #include "wizard/pages/DirectoryPage.h"
 
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <limits>
 
 #include "platform/Wildcards.h"
-
+#include "wizard/shell/ButtonKeys.h"
 #include "wizard/shell/FolderDialog.h"
 #include "wizard/shell/LocalText.h"
 #include "wizard/shell/MessageBox.h"
 #include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
+
+namespace {
+
+// The path as the album build and the worker will use it, whatever their current folder:
+// "~" is the home folder, and a relative path is taken from the wizard's own folder.
+std::string FullPath(const std::string& typed) {
+    std::string path = typed;
+    if (path == "~" || path.starts_with("~/")) path = ToLocal(QDir::homePath()) + path.substr(1);
+    std::error_code error;
+    if (std::filesystem::path(path).is_relative()) {
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (!error) path = absolute.string();
+    }
+    return path;
+}
+
+// An existing name is found as it is, even one holding "[", "*" or "?"; only a name that
+// does not exist is looked up as a pattern.
+bool FindsEntry(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error)) ||
+        platform::PathPatternFindsEntry(path);
+}
+
+}  // namespace
 
 DirectoryPage::DirectoryPage(QWidget* parent, const DirectoryPageKind& kind)
     : WizardPage(parent), kind(kind) {
@@ -28,6 +55,7 @@ DirectoryPage::DirectoryPage(QWidget* parent, const DirectoryPageKind& kind)
     txtDirectory->setMaxLength(std::numeric_limits<int>::max());
     cmdBrowse = new QPushButton(tr("&Browse"), this);
     cmdBrowse->setGeometry(TwipsRect(6945, 945, 1290, 330));
+    TakeButtonKeys(cmdBrowse);
     setTabOrder(txtDirectory, cmdBrowse);
 
     connect(txtDirectory, &QLineEdit::textChanged, this, [this] { txtDirectory_Change(); });
@@ -45,6 +73,7 @@ void DirectoryPage::Form_Load() {
     labInfo->setText(labInfo->text() + QStringLiteral("\r\n\r\n\r\n\r\nClick Next to continue"));
     frmMain& frame = MainFrame();
     frame.labFormFunction->setText(QString::fromLatin1(kind.caption));
+    txtDirectory->setAccessibleName(QString::fromLatin1(kind.prompt));
     txtDirectory->setText(FromLocal(Field()));
     if (txtDirectory->text().size() < 2) frame.cmdNext->setEnabled(false);
     txtDirectory->setFocus();
@@ -60,11 +89,18 @@ void DirectoryPage::txtDirectory_Change() {
 }
 
 void DirectoryPage::txtDirectory_LostFocus() {
-    const std::string typed = ToLocal(txtDirectory->text());
     frmMain& frame = MainFrame();
     // An empty box has nothing to check, and Next is disabled already.
-    if (typed.empty()) return;
-    if (!platform::PathPatternFindsEntry(typed)) {
+    if (txtDirectory->text().isEmpty()) return;
+    const std::string typed = FullPath(ToLocal(txtDirectory->text()));
+    // The box shows what is checked and stored. Making the path whole is no edit by the user:
+    // Next keeps its state.
+    if (FromLocal(typed) != txtDirectory->text()) {
+        const bool next = frame.cmdNext->isEnabled();
+        txtDirectory->setText(FromLocal(typed));
+        frame.cmdNext->setEnabled(next);
+    }
+    if (!FindsEntry(typed)) {
         Messages().Show("The selected directory does not exist.", "Error message", MsgIcon::Exclamation,
                         MsgButtons::OK);
         frame.cmdNext->setEnabled(false);

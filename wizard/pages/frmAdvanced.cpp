@@ -1,12 +1,13 @@
 #include "wizard/pages/frmAdvanced.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
-#include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/WholeNumber.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/Twips.h"
@@ -15,6 +16,14 @@
 namespace {
 
 const QString NoQualityText = QStringLiteral("100%");
+// What the user may type into a size box; a stored value may be longer and is shown whole.
+constexpr int kTypedLength = 5;
+
+void ShowNumber(QLineEdit* box, int number) {
+    const QString text = QString::number(number);
+    box->setMaxLength(std::max<int>(kTypedLength, text.size()));
+    box->setText(text);
+}
 
 // A size box that is empty or holds no number when the page is left keeps the field's
 // previous value: the field must stay a whole number, and the user loses nothing stored.
@@ -41,15 +50,18 @@ frmAdvanced::frmAdvanced(QWidget* parent) : WizardPage(parent) {
     AddLabel(tr("quality"), 240, 3285, 975, 495);
 
     // Created in tab order.
-    txtTumbWidth = AddSizeBox(840, 720);
-    txtTumbHeight = AddSizeBox(840, 1080);
-    chkMaxWidth = AddCheckBox(240, 1845);
-    txtMaxWidth = AddSizeBox(1920, 1800);
-    chkMaxHeight = AddCheckBox(240, 2205);
-    txtMaxHeight = AddSizeBox(1920, 2160);
-    chkStretch = AddCheckBox(240, 2565);
+    txtTumbWidth = AddSizeBox(840, 720, tr("Thumbnail width"));
+    txtTumbHeight = AddSizeBox(840, 1080, tr("Thumbnail height"));
+    chkMaxWidth = AddCheckBox(240, 1845, tr("Limit the picture width"));
+    txtMaxWidth = AddSizeBox(1920, 1800, tr("Maximum picture width"));
+    chkMaxHeight = AddCheckBox(240, 2205, tr("Limit the picture height"));
+    txtMaxHeight = AddSizeBox(1920, 2160, tr("Maximum picture height"));
+    chkStretch = AddCheckBox(240, 2565, tr("Stretch the picture"));
 
-    cboQuality = new KeylessComboBox(this);
+    // A drop-down list without an edit field: the arrow keys and typing pick an entry, and no
+    // other text can be entered.
+    cboQuality = new QComboBox(this);
+    cboQuality->setAccessibleName(tr("Picture quality"));
     cboQuality->move(Twips(840), Twips(3240));
     cboQuality->resize(Twips(900), cboQuality->sizeHint().height());
     cboQuality->addItems(
@@ -76,17 +88,23 @@ QLabel* frmAdvanced::AddLabel(const QString& caption, int left, int top, int wid
     return label;
 }
 
-QLineEdit* frmAdvanced::AddSizeBox(int left, int top) {
+QLineEdit* frmAdvanced::AddSizeBox(int left, int top, const QString& name) {
     auto* box = new QLineEdit(this);
     box->setFont(TextBoxFont());
     box->setGeometry(TwipsRect(left, top, 645, 315));
-    box->setMaxLength(5);
+    box->setMaxLength(kTypedLength);
+    box->setAccessibleName(name);
+    // Once the user has cut a longer stored value down, typing is held to the limit again.
+    connect(box, &QLineEdit::textEdited, box, [box] {
+        if (box->text().size() <= kTypedLength) box->setMaxLength(kTypedLength);
+    });
     return box;
 }
 
-QCheckBox* frmAdvanced::AddCheckBox(int left, int top) {
+QCheckBox* frmAdvanced::AddCheckBox(int left, int top, const QString& name) {
     auto* box = new QCheckBox(this);
     box->setGeometry(TwipsRect(left, top, 255, 210));
+    box->setAccessibleName(name);
     return box;
 }
 
@@ -95,16 +113,16 @@ void frmAdvanced::Form_Load() {
     MainFrame().cmdPrev->setEnabled(true);
     MainFrame().cmdNext->setEnabled(true);
 
-    txtMaxHeight->setText(QString::number(Settings.PHeight));
-    txtMaxWidth->setText(QString::number(Settings.PWidth));
+    ShowNumber(txtMaxHeight, Settings.PHeight);
+    ShowNumber(txtMaxWidth, Settings.PWidth);
 
     // Each box runs its click step only when this changes its value.
     chkMaxHeight->setChecked(Settings.intMaxHeight != 0);
     chkMaxWidth->setChecked(Settings.intMaxWidth != 0);
     chkStretch->setChecked(Settings.intStretch != 0);
 
-    txtTumbHeight->setText(QString::number(Settings.Height));
-    txtTumbWidth->setText(QString::number(Settings.Width));
+    ShowNumber(txtTumbHeight, Settings.Height);
+    ShowNumber(txtTumbWidth, Settings.Width);
 
     // The walk does not stop at a match; no match leaves nothing selected.
     const QString quality = QString::number(Settings.Quality) + QLatin1Char('%');
@@ -112,6 +130,7 @@ void frmAdvanced::Form_Load() {
         if (cboQuality->itemText(i) == quality) cboQuality->setCurrentIndex(i);
 
     intSavedStretch = Settings.intStretch;
+    txtTumbWidth->setFocus();
 }
 
 void frmAdvanced::LimitRule() {

@@ -3,8 +3,8 @@
 
 #include "wizard/shell/WizardPage.h"
 
-class KeylessComboBox;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -26,12 +26,12 @@ public:
     QCheckBox* chkMaxHeight = nullptr;
     QLineEdit* txtMaxHeight = nullptr;
     QCheckBox* chkStretch = nullptr;
-    KeylessComboBox* cboQuality = nullptr;
+    QComboBox* cboQuality = nullptr;
 
 private:
     QLabel* AddLabel(const QString& caption, int left, int top, int width, int height, bool bold = false);
-    QLineEdit* AddSizeBox(int left, int top);
-    QCheckBox* AddCheckBox(int left, int top);
+    QLineEdit* AddSizeBox(int left, int top, const QString& name);
+    QCheckBox* AddCheckBox(int left, int top, const QString& name);
     void LimitRule();
     void chkStretch_Click();
 

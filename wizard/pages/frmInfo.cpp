@@ -1,5 +1,6 @@
 #include "wizard/pages/frmInfo.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,8 +10,8 @@
 #include "platform/ProgramPlaces.h"
 #include "wizard/generator/FileListing.h"
 #include "wizard/generator/PageOutput.h"
-#include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
+#include "wizard/shell/ButtonKeys.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LocalText.h"
@@ -29,14 +30,19 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     txtPageTitle->setFont(TextBoxFont());
     txtPageTitle->setGeometry(TwipsRect(90, 990, 6765, 315));
     txtPageTitle->setMaxLength(std::numeric_limits<int>::max());
+    txtPageTitle->setAccessibleName(tr("Title of the index page"));
 
     txtInfo = new QPlainTextEdit(this);
     txtInfo->setFont(TextBoxFont());
     txtInfo->setGeometry(TwipsRect(90, 1770, 6765, 945));
     txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInfo->setTabChangesFocus(true);
+    txtInfo->setAccessibleName(tr("Information about the pictures"));
 
-    cboTemplate = new KeylessComboBox(this);
+    // Drop-down lists without an edit field: the arrow keys and typing the first letters pick
+    // an entry, and no other text can be entered.
+    cboTemplate = new QComboBox(this);
+    cboTemplate->setAccessibleName(tr("Template"));
     cboTemplate->move(Twips(90), Twips(3255));
     cboTemplate->resize(Twips(6765), cboTemplate->sizeHint().height());
 
@@ -48,13 +54,15 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
     labNoTemplate->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
     labNoTemplate->hide();
 
-    cboStyle = new KeylessComboBox(this);
+    cboStyle = new QComboBox(this);
+    cboStyle->setAccessibleName(tr("Page style"));
     cboStyle->move(Twips(90), Twips(4095));
     cboStyle->resize(Twips(2340), cboStyle->sizeHint().height());
     for (const char* style : kAlbumStyles) cboStyle->addItem(QString::fromLatin1(style));
 
     cmdRestore = new QPushButton(tr("&Restore default"), this);
     cmdRestore->setGeometry(TwipsRect(6945, 975, 1290, 330));
+    TakeButtonKeys(cmdRestore);
     connect(cmdRestore, &QPushButton::clicked, this, &frmInfo::cmdRestore_Click);
 }
 
@@ -97,6 +105,7 @@ void frmInfo::Form_Load() {
     labNoTemplate->setVisible(!haveTemplate);
     MainFrame().cmdNext->setEnabled(haveTemplate);
     MainFrame().cmdPrev->setEnabled(true);
+    txtPageTitle->setFocus();
 }
 
 void frmInfo::FillTemplates() {

@@ -3,8 +3,8 @@
 
 #include "wizard/shell/WizardPage.h"
 
-class KeylessComboBox;
 class PromptLabel;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,8 +24,8 @@ public:
     PromptLabel* labInfo = nullptr;
     QLineEdit* txtPageTitle = nullptr;
     QPlainTextEdit* txtInfo = nullptr;
-    KeylessComboBox* cboTemplate = nullptr;
-    KeylessComboBox* cboStyle = nullptr;
+    QComboBox* cboTemplate = nullptr;
+    QComboBox* cboStyle = nullptr;
     QPushButton* cmdRestore = nullptr;
     // Stands in place of cboTemplate when there is no template to offer.
     QLabel* labNoTemplate = nullptr;

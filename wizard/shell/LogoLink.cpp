@@ -8,6 +8,7 @@
 LogoLink::LogoLink(QWidget* parent) : QLabel(parent) {
     setPixmap(SmallLogo());
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("Pictavo home page"));
 }
 
 void LogoLink::mouseReleaseEvent(QMouseEvent* event) {

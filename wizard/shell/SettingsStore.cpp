@@ -1,6 +1,8 @@
 #include "wizard/shell/SettingsStore.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,21 @@ bool ReplaceFile(const fs::path& file, const std::string& text, QFileDevice::Per
     return out.commit();
 }
 
+// A save killed between writing its temporary file and renaming it leaves the temporary
+// ("user.reg.XXXXXX", or ".user.reg.XXXXXX" from older versions). Under the lock no other save
+// has one open, so any there is such a leftover.
+void RemoveLeftTemporaries(const fs::path& file) {
+    const std::string name = file.filename().string() + ".";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
+        std::string other = entry.path().filename().string();
+        if (other.starts_with('.')) other.erase(0, 1);
+        const bool temporary = other.size() == name.size() + 6 && other.starts_with(name) &&
+            std::all_of(other.begin() + name.size(), other.end(), [](char c) { return std::isalnum(c); });
+        if (temporary) fs::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
 fs::path StoreFile(RegRoot root) {
@@ -89,6 +106,7 @@ bool WriteStoreValues(RegRoot root, const std::string& keyPath, const std::vecto
         fs::copy_file(file, file.string() + ".damaged", fs::copy_options::overwrite_existing, error);
         if (error) return false;
     }
+    RemoveLeftTemporaries(file);
     for (const StoreValue& value : values) contents.Set(KeyOf(root, keyPath), value.name, value.value);
 
     using P = QFileDevice;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "version.h"
+#include "wizard/shell/ButtonKeys.h"
 #include "wizard/shell/LineControl.h"
 #include "wizard/shell/Navigation.h"
 #include "wizard/shell/Twips.h"
@@ -31,6 +32,7 @@ QWidget* WindowColoured(QWidget* box) {
 QPushButton* Button(const QString& caption, QWidget* parent, int left, int top) {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(TwipsRect(left, top, 1335, 375));
+    TakeButtonKeys(button);
     return button;
 }
 

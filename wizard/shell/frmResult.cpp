@@ -33,4 +33,5 @@ void frmResult::Form_Load() {
     frame.labFormFunction->setText(QStringLiteral("Ready"));
     frame.cmdPrev->setEnabled(false);
     frame.cmdNext->setEnabled(true);
+    chkOnExit->setFocus();
 }

@@ -35,6 +35,7 @@ void frmWelcome::Form_Load() {
     optAdvanced->setChecked(Settings.Advanced != 0);
     // Last, so that the simple mode wins when both were stored as chosen.
     optSimpel->setChecked(Settings.FastAndEasy != 0);
+    optSimpel->setFocus();
 }
 
 void frmWelcome::Form_Unload() {

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -8,8 +9,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "support/ControlNames.h"
 #include "support/PageInFrame.h"
-#include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/WholeNumber.h"
 #include "wizard/pages/frmAdvanced.h"
 #include "wizard/shell/JobSettings.h"
@@ -236,12 +237,51 @@ private slots:
         if (valid) QTEST(*number, "number");
     }
 
-    void keysChangeNotTheQuality() {
+    void storedSizesLongerThanTypingAllowsLoadWhole() {
+        Settings.PWidth = 123456;
+        Settings.PHeight = -12345;
+        Settings.Width = 1000000;
         Open();
+        QCOMPARE(page->txtMaxWidth->text(), QString("123456"));
+        QCOMPARE(page->txtMaxHeight->text(), QString("-12345"));
+        QCOMPARE(page->txtTumbWidth->text(), QString("1000000"));
+        page->Form_Unload();
+        QCOMPARE(Settings.PWidth, 123456);
+        QCOMPARE(Settings.PHeight, -12345);
+        QCOMPARE(Settings.Width, 1000000);
+
+        // Typing is still held to five characters: nothing is added to the long value, and
+        // once it has been cut down it cannot grow past five again.
+        page->txtMaxWidth->setFocus();
+        page->txtMaxWidth->end(false);
+        QTest::keyClick(page->txtMaxWidth, Qt::Key_7);
+        QCOMPARE(page->txtMaxWidth->text(), QString("123456"));
+        QTest::keyClick(page->txtMaxWidth, Qt::Key_Backspace);
+        QTest::keyClicks(page->txtMaxWidth, "78");
+        QCOMPARE(page->txtMaxWidth->text(), QString("12345"));
+    }
+
+    void keysPickOnlyEntries() {
+        Open();
+        QVERIFY(!page->cboQuality->isEditable());
         page->cboQuality->setFocus();
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_1, Qt::Key_5})
-            QTest::keyClick(page->cboQuality, key);
-        QCOMPARE(page->QualityText(), QString("70%"));
+        const struct {
+            Qt::Key key;
+            const char* quality;
+        } steps[] = {{Qt::Key_Down, "80%"}, {Qt::Key_Up, "70%"}, {Qt::Key_Up, "60%"}, {Qt::Key_End, "100%"},
+                     {Qt::Key_Home, "5%"},  {Qt::Key_9, "90%"},  {Qt::Key_X, "90%"}};
+        for (const auto& step : steps) {
+            QTest::keyClick(page->cboQuality, step.key);
+            QCOMPARE(page->QualityText(), QString(step.quality));
+        }
+        page->Form_Unload();
+        QCOMPARE(Settings.Quality, 90);
+    }
+
+    void everyControlIsNamedAndTheFirstHasTheFocus() {
+        Open();
+        QCOMPARE(UnnamedControls(*page), QStringList());
+        QCOMPARE(page->focusWidget(), page->txtTumbWidth);
     }
 
     void nothingIsWrittenBeforeUnload() {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/wizard/pages/support/ControlNames.h"
 #include "tests/wizard/shell/support/FrameRig.h"
 #include "wizard/pages/frmSelDir.h"
 #include "wizard/pages/frmStoreDir.h"
@@ -60,6 +61,8 @@ private slots:
     void clickingNextChecksFirst();
     void typedPathAndPreviousShowsIt();
     void pagePutAwayWithTheFocusChecksNothing();
+    void previousByAccessKeyChecksFirst();
+    void everyControlIsNamed();
 };
 
 void DirectoryTest::textsCaptionAndFocus_data() {
@@ -131,7 +134,8 @@ void DirectoryTest::nextButtonAndField_data() {
     AddKinds();
     QTest::addColumn<QString>("stored");
     // "set:TEXT" changes the box in code, "leave" tabs out of it, "mkdir:PATH" makes a
-    // directory, "browse:PATH" answers the folder dialog ("browse:" cancels it).
+    // directory, "browse:PATH" answers the folder dialog ("browse:" cancels it), "home:PATH"
+    // and "cd:PATH" set the home and the current folder.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("next");
     QTest::addColumn<QString>("field");
@@ -171,6 +175,21 @@ void DirectoryTest::nextButtonAndField_data() {
          true,
          "$T/later/",
          1},
+        {"a name holding brackets",
+         "",
+         {"mkdir:$T/[2020] Trip", "set:$T/[2020] Trip", "leave"},
+         true,
+         "$T/[2020] Trip",
+         0},
+        {"a name holding a star and a question mark",
+         "",
+         {"mkdir:$T/a*b?", "set:$T/a*b?", "leave"},
+         true,
+         "$T/a*b?",
+         0},
+        {"home folder", "", {"home:$T", "set:~/photos", "leave"}, true, "$T/photos", 0},
+        {"relative folder", "", {"cd:$T", "set:photos", "leave"}, true, "$T/photos", 0},
+        {"relative folder that is missing", "$T", {"cd:$T", "set:elsewhere", "leave"}, false, "$T", 1},
         {"too short to store though it exists", "", {"set:/", "leave"}, false, "", 0},
         {"folder dialog cancelled", "$T/photos", {"browse:"}, false, "", 0},
         {"folder dialog, a directory", "", {"browse:$T/photos"}, true, "$T/photos", 0},
@@ -193,9 +212,17 @@ void DirectoryTest::nextButtonAndField() {
     Fixture fixture;
     FrameRig rig(DirectoryPages);
     ShowPage(page, fixture.Expand(stored));
+    const QByteArray home = qgetenv("HOME");
+    const QString current = QDir::currentPath();
+    auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        QDir::setCurrent(current);
+    });
 
     for (const QString& step : steps) {
         const QString argument = fixture.Expand(step.section(':', 1));
+        if (step.startsWith("home:")) qputenv("HOME", argument.toLocal8Bit());
+        if (step.startsWith("cd:")) QVERIFY(QDir::setCurrent(argument));
         if (step.startsWith("set:")) Shown().txtDirectory->setText(argument);
         if (step == "leave") LeaveTheBox();
         if (step.startsWith("mkdir:")) QVERIFY(QDir().mkpath(argument));
@@ -217,22 +244,29 @@ void DirectoryTest::nextButtonAndField() {
 
 void DirectoryTest::clickingNextChecksFirst_data() {
     AddKinds();
+    QTest::addColumn<bool>("accessKey");  // Alt+N in place of the mouse
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");  // a null text: nothing typed
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QString>("field");
-    for (const int page : {1, 4}) {
-        QTest::addRow("existing directory typed, page %d", page) << page << "$T"
-                                                                 << "$T/photos" << true << "$T/photos";
-        QTest::addRow("missing directory typed, page %d", page) << page << "$T"
-                                                                << "$T/nowhere" << false << "$T";
-        QTest::addRow("stored path no longer there, page %d", page)
-            << page << "$T/gone" << QString() << false << "$T/gone";
+    for (const bool accessKey : {false, true}) {
+        const char* press = accessKey ? "Alt+N" : "mouse";
+        for (const int page : {1, 4}) {
+            QTest::addRow("existing directory typed, page %d, %s", page, press)
+                << page << accessKey << "$T"
+                << "$T/photos" << true << "$T/photos";
+            QTest::addRow("missing directory typed, page %d, %s", page, press)
+                << page << accessKey << "$T"
+                << "$T/nowhere" << false << "$T";
+            QTest::addRow("stored path no longer there, page %d, %s", page, press)
+                << page << accessKey << "$T/gone" << QString() << false << "$T/gone";
+        }
     }
 }
 
 void DirectoryTest::clickingNextChecksFirst() {
     QFETCH(int, page);
+    QFETCH(bool, accessKey);
     QFETCH(QString, stored);
     QFETCH(QString, typed);
     QFETCH(bool, moved);
@@ -247,7 +281,10 @@ void DirectoryTest::clickingNextChecksFirst() {
     }
     QVERIFY(rig.Frame().cmdNext->isEnabled());
 
-    rig.Next();
+    if (accessKey)
+        QTest::keyClick(Shown().txtDirectory, Qt::Key_N, Qt::AltModifier);
+    else
+        rig.Next();
 
     QCOMPARE(QString::fromStdString(FieldOf(page)), fixture.Expand(field));
     QCOMPARE(CurrentPageIndex, moved ? page + 1 : page);
@@ -266,6 +303,28 @@ void DirectoryTest::typedPathAndPreviousShowsIt() {
     rig.Previous();
     QCOMPARE(Shown().txtDirectory->text(), fixture.Expand("$T/photos"));
     QVERIFY(rig.Frame().cmdNext->isEnabled());
+}
+
+// Alt+P checks and stores as a click on Previous does: the typed path is stored, and the
+// page goes back even when the check fails, with the field unchanged.
+void DirectoryTest::previousByAccessKeyChecksFirst() {
+    Fixture fixture;
+    for (const auto& [typed, field] : {std::pair{"$T/photos", "$T/photos"}, std::pair{"$T/nowhere", "$T"}}) {
+        FrameRig rig(DirectoryPages);
+        ShowPage(4, fixture.Expand("$T"));
+        Shown().txtDirectory->selectAll();
+        QTest::keyClicks(Shown().txtDirectory, fixture.Expand(typed));
+        QTest::keyClick(Shown().txtDirectory, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(CurrentPageIndex, 2);
+        QCOMPARE(QString::fromStdString(Settings.StorePath), fixture.Expand(field));
+        QCOMPARE(rig.seams.messages.shown.size(), size_t(typed == std::string("$T/nowhere")));
+    }
+}
+
+void DirectoryTest::everyControlIsNamed() {
+    FrameRig rig(DirectoryPages);
+    ShowPage(1, "");
+    QCOMPARE(UnnamedControls(Shown()), QStringList());
 }
 
 // Only the user leaving the box checks it; a page put away by the wizard does not.

@@ -10,10 +10,11 @@
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 
 #include "platform/ProgramPlaces.h"
+#include "support/ControlNames.h"
 #include "support/PageInFrame.h"
-#include "wizard/pages/KeylessComboBox.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/pages/frmInfo.h"
 #include "wizard/shell/DefaultPageTitle.h"
@@ -208,23 +209,37 @@ private slots:
         QCOMPARE(page->cboTemplate->currentText(), QString("beta"));
     }
 
-    void keysChangeNeitherDropDown() {
+    void keysPickOnlyEntriesOfTheDropDowns() {
         Open();
-        for (QComboBox* box :
-             {static_cast<QComboBox*>(page->cboStyle), static_cast<QComboBox*>(page->cboTemplate)}) {
+        struct Step {
+            Qt::Key key;
+            const char* text;
+        };
+        const std::vector<std::pair<QComboBox*, std::vector<Step>>> boxes = {
+            {page->cboStyle,
+             {{Qt::Key_Down, "Single page 4 cols"},
+              {Qt::Key_End, "Single page 6 cols"},
+              {Qt::Key_W, "Web-album"},
+              {Qt::Key_Q, "Web-album"}}},
+            {page->cboTemplate, {{Qt::Key_G, "gamma"}, {Qt::Key_Home, "Alpha"}, {Qt::Key_Down, "beta"}}},
+        };
+        for (const auto& [box, steps] : boxes) {
+            QVERIFY(!box->isEditable());
             box->setFocus();
-            const int before = box->currentIndex();
-            for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Home,
-                                Qt::Key_S, Qt::Key_G, Qt::Key_Space})
-                QTest::keyClick(box, key);
-            QCOMPARE(box->currentIndex(), before);
-            // Nor in the open list: arrows and Return pick nothing.
-            box->showPopup();
-            QTest::keyClick(box->view(), Qt::Key_Down);
-            QTest::keyClick(box->view(), Qt::Key_Return);
-            QTest::keyClick(box->view(), Qt::Key_Escape);
-            QCOMPARE(box->currentIndex(), before);
+            for (const Step& step : steps) {
+                QTest::keyClick(box, step.key);
+                QCOMPARE(box->currentText(), QString(step.text));
+            }
         }
+        page->Form_Unload();
+        QCOMPARE(Settings.TemplateType, std::string("Web-album"));
+        QCOMPARE(Settings.Template, std::string("beta"));
+    }
+
+    void everyControlIsNamedAndTheFirstHasTheFocus() {
+        Open();
+        QCOMPARE(UnnamedControls(*page), QStringList());
+        QCOMPARE(page->focusWidget(), page->txtPageTitle);
     }
 
     void unloadWritesTheFourFields() {

@@ -210,12 +210,15 @@ TEST_F(SettingsPersistence, ASaveKilledAtAnyMomentLeavesOneWholeSaveAndNoTempora
         const std::string text = sandbox.Get(sandbox.UserFile());
         ASSERT_TRUE(text == first || text == second) << "round " << round << ":\n" << text;
     }
-    // The lock file stays beside the store; nothing else does.
+    // The next save leaves nothing of a killed one behind, and none of its own; the lock file
+    // stays beside the store.
+    sandbox.Put(sandbox.UserFile().string() + ".Ab12Cd", "left by a kill before the rename");
+    sandbox.Put(sandbox.UserFile().parent_path() / ".user.reg.xY34zW", "left by an older version");
+    EXPECT_EQ(SavedText(Record("a", 10), sandbox), first);
     for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.UserFile().parent_path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "user.reg" || name == "user.reg.lock") << name << " left behind";
     }
-    EXPECT_EQ(SavedText(Record("a", 10), sandbox), first);
 }
 
 TEST_F(SettingsPersistence, TheUserStoreIsReplacedBeforeTheMachineStore) {
