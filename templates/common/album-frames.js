@@ -1,47 +1,68 @@
 // The web album's entry page: the thumbnails and the picture side by side. Opened from
 // disk the two frames cannot reach each other directly, so they talk through this page.
+// Its address names the picture, and each picture seen is a step of its history, so Back and
+// Forward walk them; the frames are never navigated again, as that would add steps of theirs.
 (function () {
   'use strict';
 
   var thumbs = document.getElementById('thumbs-frame');
   var picture = document.getElementById('picture-frame');
   var shown = -1;
+  var pictureReady = false;
 
   function tell(frame, message) {
     if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
   }
 
-  // The picture page reads which picture to show from its own address, as photo.htm#3.
+  // The picture's full-screen button and F key; only a frame allowed to may go full screen.
+  picture.allowFullscreen = true;
+  // The picture page reads which picture to show from its own address, as photo.htm#3. Its
+  // first page replaces the empty one the frame starts with.
+  picture.src = 'photo.htm' + location.hash;
+
+  // Back, Forward, a number typed into the address, a link to another picture of the album.
   function showFromAddress() {
-    picture.src = 'photo.htm' + location.hash;
+    tell(picture, { album: 'show', hash: location.hash });
   }
-  showFromAddress();
-  // A number typed into the address, or a link to another picture of the album.
   window.addEventListener('hashchange', showFromAddress);
+  window.addEventListener('popstate', showFromAddress);
+
+  function remember(index) {
+    var hash = '#' + index;
+    if (location.hash === hash) return;
+    try {
+      // The first picture takes the place of the address that opened the album.
+      if (shown < 0) history.replaceState(null, '', hash);
+      else history.pushState(null, '', hash);
+    } catch (e) {
+      // Only the reload then starts at the first picture.
+    }
+  }
 
   window.addEventListener('message', function (event) {
     var data = event.data;
     if (!data || typeof data !== 'object') return;
     if (event.source === picture.contentWindow && data.album === 'shown') {
+      remember(data.index);
       shown = data.index;
       tell(thumbs, { album: 'shown', index: shown });
-      // The entry page's address names the picture too, so a reload keeps it.
-      try {
-        history.replaceState(null, '', '#' + shown);
-      } catch (e) {
-        // Only the reload then starts at the first picture.
-      }
+    } else if (event.source === picture.contentWindow && data.album === 'picture-ready') {
+      pictureReady = true;
+      tell(thumbs, data);
     } else if (event.source === picture.contentWindow && data.album === 'thumbs') {
       thumbs.focus();
       tell(thumbs, { album: 'focus' });
     } else if (event.source === thumbs.contentWindow && data.album === 'key') {
       tell(picture, data);
+    } else if (event.source === thumbs.contentWindow && data.album === 'pick') {
+      tell(picture, { album: 'show', index: data.index });
     }
   });
 
   // The thumbnails may arrive after the picture has said which one it shows.
   thumbs.addEventListener('load', function () {
     if (shown >= 0) tell(thumbs, { album: 'shown', index: shown });
+    if (pictureReady) tell(thumbs, { album: 'picture-ready' });
   });
 
   document.addEventListener('keydown', function (event) {

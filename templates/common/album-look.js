@@ -13,6 +13,23 @@
   // The thumbnail page is also the web album's side frame, and dresses for it.
   if (window.parent !== window) document.documentElement.classList.add('framed');
 
+  // Each tile loads one file, chosen once the album's facts say which fits it (album-thumbs.js):
+  // the thumbnails the page names are held back as the parser makes them, before any is fetched.
+  if (window.MutationObserver) {
+    var holdBack = new MutationObserver(function (changes) {
+      changes.forEach(function (change) {
+        Array.prototype.forEach.call(change.addedNodes, function (node) {
+          if (node.nodeName !== 'IMG' || !node.parentNode || !node.parentNode.classList ||
+            !node.parentNode.classList.contains('thumb') || !node.hasAttribute('src')) return;
+          node.setAttribute('data-thumb', node.getAttribute('src'));
+          node.removeAttribute('src');
+        });
+      });
+    });
+    holdBack.observe(document.documentElement, { childList: true, subtree: true });
+    document.addEventListener('DOMContentLoaded', function () { holdBack.disconnect(); });
+  }
+
   window.albumStyle(`
 :root {
   --page-width: 1240px;
@@ -88,6 +105,8 @@ svg { width: 1.5em; height: 1.5em; flex: none; }
   font-size: 0.9rem;
 }
 .thumb[aria-current="true"] { box-shadow: 0 0 0 3px var(--accent); }
+/* A tile waits for its file; its text alternative is not drawn meanwhile. */
+.thumb img:not([src]) { color: transparent; }
 .album-foot { padding-top: 8px; padding-bottom: 32px; color: var(--muted); font-size: 0.85rem; }
 
 /* Picture pages: the picture fills what the bars leave, never more than it can show well. */
@@ -118,8 +137,11 @@ body.viewer {
 .stage {
   flex: 1; min-height: 0; position: relative;
   display: flex; align-items: center; justify-content: center;
-  touch-action: pan-y pinch-zoom;
+  /* Pinches zoom the picture, not the page. */
+  touch-action: pan-y;
 }
+.stage.zoomed { overflow: hidden; cursor: grab; touch-action: none; }
+.stage.zoomed img { transition: none; }
 .stage img {
   display: block; max-width: 100%; max-height: 100%;
   border-radius: var(--photo-radius);
@@ -149,10 +171,33 @@ body.viewer {
 .caption .name { margin: 0; font-weight: 600; overflow-wrap: anywhere; }
 .caption .info { margin: 0.25em auto 0; max-height: 4.6em; overflow: auto; }
 .caption.row { display: flex; align-items: center; gap: 12px; text-align: left; }
+.caption.row .name { flex: none; max-width: 45%; }
+.caption.row .facts { flex: 1; min-width: 0; margin: 0; }
+.facts { margin: 0.15em 0 0; color: var(--muted); font-size: 0.9rem; overflow-wrap: anywhere; }
+.facts .text { display: block; color: var(--text); }
+.facts .detail { display: block; }
+.tools { display: flex; gap: 6px; flex: none; }
+.tool {
+  display: grid; place-items: center;
+  width: 40px; height: 40px; padding: 0; border-radius: 50%;
+  border: 1px solid var(--control-edge);
+  background: var(--control-bg); color: var(--control-text);
+  cursor: pointer;
+}
+.tool svg { width: 20px; height: 20px; }
+.tool:hover { background: var(--control-hover); }
+.tool[aria-pressed="true"] { background: var(--accent); color: var(--bg); border-color: var(--accent); }
+.missing {
+  position: absolute; inset: 0; margin: 0; padding: 24px;
+  display: grid; place-items: center; text-align: center;
+  color: var(--muted); overflow-wrap: anywhere;
+}
 @media (max-width: 600px) {
   .button .label { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
   .button { padding: 0.55em; }
   .step { width: 44px; height: 44px; }
+  .tool { width: 36px; height: 36px; }
+  .tools { gap: 4px; }
 }
 
 /* The web album: thumbnails beside the picture, or beneath it on a narrow screen. */

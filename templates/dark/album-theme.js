@@ -31,6 +31,8 @@ albumStyle(`
   opacity: 0; transition: opacity 0.2s ease;
 }
 .thumb:hover .name, .thumb:focus-visible .name { opacity: 1; }
+/* Without hover (a touch screen) the names are always shown. */
+@media (hover: none) { .thumb .name { opacity: 1; } }
 .thumb:focus-visible { outline-offset: -3px; }
 .thumb img { opacity: 0.94; }
 .thumb:hover img { opacity: 1; }

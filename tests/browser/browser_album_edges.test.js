@@ -210,8 +210,8 @@ describe('keyboard, contrast and what the pages declare', () => {
 
       await assertContrast(picture, ['#caption', '#position', '.bar h1', '.caption .info']);
       if (!h.isWeb(album)) {
-        const reached = await tabThrough(page, picture, 3);
-        assert.deepEqual(reached.map((r) => r.id), ['back', 'prev', 'next']);
+        const reached = await tabThrough(page, picture, 6);
+        assert.deepEqual(reached.map((r) => r.id), ['back', 'slideshow', 'fullscreen', 'download', 'prev', 'next']);
         assert.ok(reached.every((r) => r.ring), JSON.stringify(reached));
         await page.keyboard.press('Enter');
         await h.expectPicture(picture, album, 2);

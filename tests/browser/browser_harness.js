@@ -131,13 +131,17 @@ async function expectPicture(frame, album, i) {
 }
 
 // Brings each thumbnail into view in turn, as a visitor scrolling would, and returns the
-// natural width of each once it has loaded (0 for one that failed).
+// natural width of each once it has loaded (0 for one that failed or never got a file).
 function thumbnailWidths(frame) {
   return frame.evaluate(async () => {
     const widths = [];
     for (const img of document.querySelectorAll('#thumbs a.thumb img')) {
       img.scrollIntoView({ block: 'center' });
-      if (!img.complete) {
+      // A tile is given its file once it is near the view.
+      for (let waited = 0; !img.getAttribute('src') && waited < 5000; waited += 20) {
+        await new Promise((done) => setTimeout(done, 20));
+      }
+      if (img.getAttribute('src') && !img.complete) {
         await new Promise((done) => {
           img.addEventListener('load', done, { once: true });
           img.addEventListener('error', done, { once: true });
@@ -163,16 +167,19 @@ function tileEnlargements(frame, names) {
     return Promise.all(imgs.map(async (img, i) => {
       const box = img.getBoundingClientRect();
       const cover = ([w, h]) => Math.max(box.width / w, box.height / h) * devicePixelRatio;
+      const [thumb, copy] = [await size('thumb_' + list[i]), await size('org_' + list[i])];
       return { name: list[i], drawn: cover([img.naturalWidth, img.naturalHeight]),
-        thumb: cover(await size('thumb_' + list[i])), copy: cover(await size('org_' + list[i])) };
+        thumb: cover(thumb), copy: cover(copy),
+        squeezed: Math.abs(thumb[0] / thumb[1] - copy[0] / copy[1]) > 0.02 * (copy[0] / copy[1]) };
     }));
   }, names);
 }
 
-// Waits until no tile draws its picture blurrier than its thumbnail would, and every tile whose
-// thumbnail would be enlarged twice or more draws the sharper of thumbnail and display copy.
+// Waits until no tile draws its picture blurrier than its thumbnail would, every tile whose
+// thumbnail would be enlarged twice or more draws the sharper of thumbnail and display copy,
+// and a tile whose thumbnail squeezes the picture into another shape draws the display copy.
 async function expectSharpTiles(frame, names) {
-  const blurred = (t) => t.drawn > 0.01 + (t.thumb < 2 ? t.thumb : Math.min(t.thumb, t.copy));
+  const blurred = (t) => t.drawn > 0.01 + (t.squeezed ? t.copy : t.thumb < 2 ? t.thumb : Math.min(t.thumb, t.copy));
   let tiles = [];
   for (let waited = 0; waited <= 5000; waited += 100) {
     tiles = await tileEnlargements(frame, names);
@@ -183,12 +190,16 @@ async function expectSharpTiles(frame, names) {
   throw new Error(`${worst.length} tiles drawn blurrier than they need be, such as ${JSON.stringify(worst.slice(0, 3))}`);
 }
 
-// Waits until every image that has started loading has finished, so a screenshot is whole.
+// Waits until every image in view has its file and has finished loading it, so a screenshot
+// is whole.
 function settle(frame) {
-  return frame.evaluate(() => Promise.all([...document.images]
-    .filter((img) => img.loading !== 'lazy' || img.getBoundingClientRect().top < innerHeight)
-    .map((img) => img.decode().catch(() => null))))
-    .then(() => new Promise((done) => setTimeout(done, 400)));
+  return frame.evaluate(async () => {
+    const inView = [...document.images].filter((img) => img.getBoundingClientRect().top < innerHeight);
+    for (let waited = 0; inView.some((img) => !img.getAttribute('src')) && waited < 5000; waited += 20) {
+      await new Promise((done) => setTimeout(done, 20));
+    }
+    await Promise.all(inView.map((img) => img.decode().catch(() => null)));
+  }).then(() => new Promise((done) => setTimeout(done, 400)));
 }
 
 // Polls a condition for up to three seconds.
