@@ -112,22 +112,33 @@ function label(name) {
 }
 
 // Waits until the picture page shows picture i of the album, loaded.
-async function expectPicture(frame, album, i) {
-  const expected = { file: 'org_' + album.names[i], position: `${i + 1} / ${album.names.length}`,
+async function expectPicture(frame, album, i, prefix = 'org_') {
+  const expected = { file: prefix + album.names[i], position: `${i + 1} / ${album.names.length}`,
     alt: label(album.names[i]) };
-  await frame.waitForFunction((want) => {
+  const shows = (want) => {
     const img = document.getElementById('picture');
+    // Until a click on a thumbnail has led to the picture page, there is no picture.
+    if (!img) return false;
     const file = decodeURIComponent(img.src.split('/').pop());
     return file === want.file && img.complete && img.naturalWidth > 0 && img.alt === want.alt &&
       document.getElementById('position').textContent === want.position;
-  }, expected, { timeout: 5000 }).catch(async () => {
-    const seen = await frame.evaluate(() => {
-      const img = document.getElementById('picture');
-      return { src: img.src, width: img.naturalWidth, alt: img.alt,
-        position: document.getElementById('position').textContent };
-    });
-    throw new Error(`expected ${JSON.stringify(expected)}, the page shows ${JSON.stringify(seen)}`);
-  });
+  };
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    try {
+      await frame.waitForFunction(shows, expected, { timeout: Math.max(1, deadline - Date.now()) });
+      return;
+    } catch (error) {
+      // A click that leads to the picture page ends the page being watched: watch the next.
+      if (/destroyed|navigat/i.test(error.message) && Date.now() < deadline) continue;
+      const seen = await frame.evaluate(() => {
+        const img = document.getElementById('picture');
+        return { src: img.src, width: img.naturalWidth, alt: img.alt,
+          position: document.getElementById('position').textContent };
+      });
+      throw new Error(`expected ${JSON.stringify(expected)}, the page shows ${JSON.stringify(seen)}`);
+    }
+  }
 }
 
 // Brings each thumbnail into view in turn, as a visitor scrolling would, and returns the
