@@ -207,7 +207,7 @@ TEST_F(WorkerRun, UnwritableOutputLeavesNoFile) {
         EXPECT_EQ(outcome.standardError, "");
         EXPECT_EQ(box.Listing(), before);
     };
-    for (const std::string& output : {"no-such-folder/out.jpg", "plain-file/out.jpg"}) expectNoFile(output);
+    for (const char* output : {"no-such-folder/out.jpg", "plain-file/out.jpg"}) expectNoFile(output);
     // Root writes into read-only folders all the same.
     EXPECT_TRUE(RunUnprivileged(box.Root(), [&] {
         fs::create_directories(box.Root() / "read-only");
