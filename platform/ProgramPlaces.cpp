@@ -1,7 +1,8 @@
 #include "platform/ProgramPlaces.h"
 
-#include <cstdlib>
 #include <system_error>
+
+#include "platform/Environment.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,8 @@ ProgramPlaces PlacesOf(const fs::path& program) {
 
 ProgramPlaces RunningProgramPlaces() {
     ProgramPlaces places = PlacesOf(ExecutableDirectory());
-    const char* worker = std::getenv("PICTAVO_WORKER_DIR");
-    if (worker && *worker) places.worker = worker;
+    const std::string worker = EnvironmentVariable("PICTAVO_WORKER_DIR");
+    if (!worker.empty()) places.worker = worker;
     return places;
 }
 

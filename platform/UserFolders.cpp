@@ -1,20 +1,16 @@
 #include "platform/UserFolders.h"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
 
+#include "platform/Environment.h"
+
 namespace platform {
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::filesystem::path HomeFolder() {
-    std::string home = Environment("HOME");
+    std::string home = EnvironmentVariable("HOME");
     if (home.empty()) {
         if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir;
     }
@@ -24,7 +20,7 @@ std::filesystem::path HomeFolder() {
 }  // namespace
 
 std::filesystem::path UserConfigFolder() {
-    std::filesystem::path folder = Environment("XDG_CONFIG_HOME");
+    std::filesystem::path folder = EnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.empty() || folder.is_relative()) folder = HomeFolder() / ".config";
     return folder;
 }

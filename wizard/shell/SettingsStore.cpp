@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Environment.h"
 #include "platform/FileLock.h"
 #include "platform/UserFolders.h"
 #include "wizard/shell/RegFile.h"
@@ -14,11 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string KeyOf(RegRoot root, const std::string& keyPath) { return RootName(root) + "\\" + keyPath; }
 
@@ -70,7 +66,7 @@ void RemoveLeftTemporaries(const fs::path& file) {
 
 fs::path StoreFile(RegRoot root) {
     if (root == RegRoot::LocalMachine) {
-        std::string directory = Environment("PICTAVO_SYSTEM_CONFIG_DIR");
+        std::string directory = platform::EnvironmentVariable("PICTAVO_SYSTEM_CONFIG_DIR");
         if (directory.empty()) directory = "/etc/pictavo";
         return fs::path(directory) / "system.reg";
     }

@@ -1,9 +1,9 @@
 #include "worker/main/ErrorMessage.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/Environment.h"
 #include "platform/Process.h"
 #include "platform/ProgramPlaces.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 bool HasGraphicalSession() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
+        if (!platform::EnvironmentVariable(name).empty()) return true;
     }
     return false;
 }
