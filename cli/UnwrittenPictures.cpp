@@ -1,5 +1,7 @@
 #include "cli/UnwrittenPictures.h"
 
+#include "cli/PrintableText.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,7 +28,7 @@ std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictu
             ? "neither the thumbnail nor the display copy was written"
             : !thumbnail ? "the thumbnail was not written"
                          : "the display copy was not written";
-        lines.push_back(pictures[i].name + ": " + what + ".");
+        lines.push_back(PrintableText(pictures[i].name) + ": " + what + ".");
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 #include "cli/CliBuild.h"
 #include "cli/CliOptions.h"
 #include "cli/JobCheck.h"
+#include "cli/PrintableText.h"
 #include "platform/CpuCount.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/Signals.h"
@@ -35,7 +36,7 @@ int Run(const std::vector<std::string>& args) {
     const platform::ProgramPlaces places = platform::RunningProgramPlaces();
     std::vector<std::string> templates = ListDirectories(places.templates.string());
     if (options.listTemplates) {
-        for (const std::string& name : templates) std::printf("%s\n", name.c_str());
+        for (const std::string& name : templates) std::printf("%s\n", PrintableText(name).c_str());
         return 0;
     }
     if (options.jobs == 0) options.jobs = platform::CpuCount();
@@ -47,7 +48,7 @@ int Run(const std::vector<std::string>& args) {
     // As the wizard saves only a finished run, a cancelled one is not saved.
     if (options.save && status != 130 && !SaveSettings()) {
         std::fprintf(stderr, "pictavo-cli: the settings could not be saved in %s\n",
-                     StoreFile(RegRoot::CurrentUser).c_str());
+                     PrintableText(StoreFile(RegRoot::CurrentUser).string()).c_str());
         if (status == 0) status = 1;
     }
     return status;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "pictavo-cli: %s\n", error.what());
+        std::fprintf(stderr, "pictavo-cli: %s\n", PrintableText(error.what()).c_str());
         std::fprintf(stderr, "Try pictavo-cli --help.\n");
         return 2;
     }

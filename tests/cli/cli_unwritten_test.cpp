@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/PrintableText.h"
 #include "cli/UnwrittenPictures.h"
 #include "tests/cli/support/CliSandbox.h"
 
@@ -57,6 +58,45 @@ TEST(UnwrittenPictures, NamesWhatThisRunDidNotWrite) {
         outcome.displayCopyNotStarted = {c.displayCopyNotStarted};
         EXPECT_EQ(UnwrittenPictures({picture}, outcome), c.lines);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintableText, ControlCharactersAndBytesThatAreNoUtf8AreShownEscaped) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"plain name.jpg", "plain name.jpg"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xB7.jpg", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xB7.jpg"},
+        {"\x1b[2J.jpg", "\\x1b[2J.jpg"},
+        {"a\nforged line.jpg", "a\\nforged line.jpg"},
+        {"tab\tcr\rdel\x7f.jpg", "tab\\tcr\\rdel\\x7f.jpg"},
+        {"c1 \xC2\x9B"
+         "31m.jpg",
+         "c1 \\u009b31m.jpg"},
+        {"caf\xE9.jpg", "caf\\xe9.jpg"},
+        {"cut \xE2\x82", "cut \\xe2\\x82"},
+        {"overlong \xC0\xAF", "overlong \\xc0\\xaf"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xed\\xa0\\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintableText(c.name), c.shown) << c.shown;
+}
+
+TEST(UnwrittenPictures, ANameCannotDriveTheTerminal) {
+    CliSandbox sandbox;
+    PictureWork picture;
+    picture.name = "\x1b[2J\n.gif";
+    picture.thumbnail.output = (sandbox.path() / "thumb_x.jpg").string();
+    picture.displayCopy.output = (sandbox.path() / "org_x.jpg").string();
+    ConversionOutcome outcome;
+    outcome.listed = {true};
+    outcome.thumbnailNotStarted = {false};
+    outcome.displayCopyNotStarted = {false};
+    EXPECT_EQ(
+        UnwrittenPictures({picture}, outcome),
+        std::vector<std::string>{"\\x1b[2J\\n.gif: neither the thumbnail nor the display copy was written."});
 }
 
 }  // namespace
