@@ -19,6 +19,14 @@
   script.onload = script.onerror = factsArrived;
   document.head.appendChild(script);
 
+  // A byte of a file name that is no UTF-8 stands in the list as U+DC80 to U+DCFF, which no
+  // name in UTF-8 holds alone; it is asked for as that byte, so the address names the file.
+  function fileUrl(name) {
+    return name.split(/([\uDC80-\uDCFF])/u).map(function (part, k) {
+      return k % 2 ? '%' + (part.charCodeAt(0) - 0xDC00).toString(16).toUpperCase() : encodeURIComponent(part);
+    }).join('');
+  }
+
   function baseName(i) {
     return list[i].replace(/^org_/, '');
   }
@@ -27,9 +35,9 @@
     count: list.length,
     // File names may hold blanks, '#', '%', '&', quotes and any letter: encoded whole, a name
     // never changes the address around it.
-    url: function (i) { return encodeURIComponent(list[i]); },
+    url: function (i) { return fileUrl(list[i]); },
     // The thumbnail ('thumb') or large copy ('large') of a picture.
-    copyUrl: function (i, kind) { return encodeURIComponent(kind + '_' + baseName(i)); },
+    copyUrl: function (i, kind) { return fileUrl(kind + '_' + baseName(i)); },
     // What a person calls the picture: its file name without the ending.
     label: function (i) {
       var name = baseName(i);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "wizard/generator/Utf8Sequence.h"
+
 namespace {
 
 std::string Hex(const char* format, unsigned char byte) {
@@ -35,14 +37,21 @@ std::string AttributeUrl(std::string_view name) {
 
 std::string ScriptString(std::string_view name) {
     std::string result;
-    for (const char c : name) {
+    while (!name.empty()) {
+        const char c = name.front();
         const auto byte = static_cast<unsigned char>(c);
+        const std::size_t length = byte < 0x80 ? 1 : Utf8SequenceLength(name);
         if (c == '\\' || c == '\'' || c == '"') result += std::string("\\") + c;
         // "<" too, so that "</script>" cannot end a script the list is pasted into.
         else if (byte < 0x20 || c == '<' || byte == 0x7F)
             result += Hex("\\x%02X", byte);
+        // A byte that is no UTF-8 would reach the page as U+FFFD; as U+DC80 + byte, which no
+        // UTF-8 text holds alone, the page can ask for the file by its very bytes.
+        else if (length == 0)
+            result += Hex("\\uDC%02X", byte);
         else
-            result += c;
+            result += name.substr(0, length);
+        name.remove_prefix(length ? length : 1);
     }
     return result;
 }

@@ -11,5 +11,7 @@
 // then what an attribute needs is HTML-escaped ("&", "'").
 std::string AttributeUrl(std::string_view name);
 
-// For the inside of a JavaScript string literal in single or double quotes.
+// For the inside of a JavaScript string literal in single or double quotes. A byte that is
+// no UTF-8 becomes the lone surrogate U+DC80 + byte ("\uDCE9"), which the album's scripts
+// turn back into that byte when they ask for the file.
 std::string ScriptString(std::string_view name);
