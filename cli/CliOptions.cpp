@@ -89,6 +89,7 @@ const std::map<std::string, Switch>& Switches() {
         {"--keep", [](CliOptions& o) { o.existing = CliOptions::Existing::Keep; }},
         {"--quiet", [](CliOptions& o) { o.quiet = true; }},
         {"--exact", [](CliOptions& o) { o.exact = true; }},
+        {"--update", [](CliOptions& o) { o.update = true; }},
         {"--save", [](CliOptions& o) { o.save = true; }},
         {"--list-templates", [](CliOptions& o) { o.listTemplates = true; }},
         {"--list-styles", [](CliOptions& o) { o.listStyles = true; }},
@@ -206,6 +207,11 @@ Image files already in the target:
   --clear              remove them (*.htm, *.jpg, *.gif, *.js)
   --keep               keep them; without either option the question is asked on a
                        terminal, and the files are kept when there is none
+  --update             convert only the pictures whose source, settings or worker
+                       changed since the album in the target was made, remove the files
+                       of pictures gone from the source, and rewrite only the pages that
+                       change; the default, without the question, when the target holds
+                       an album made by pictavo-cli (unless --clear is given)
 
 Running:
   -j, --jobs N         up to N workers at once (default: one per core)

@@ -29,6 +29,9 @@ struct CliOptions {
     bool quiet = false;
     // Each picture with the wizard's two worker runs instead of one run that writes both.
     bool exact = false;
+    // Convert only what changed since the album in the target was made (the default when the
+    // target holds one of ours and --clear is not given).
+    bool update = false;
     bool save = false;
     bool listTemplates = false;
     bool listStyles = false;

@@ -16,6 +16,11 @@ bool Written(const ResizeJob& job, bool notStarted) {
 
 }  // namespace
 
+bool BothWritten(const PictureWork& picture, const ConversionOutcome& outcome, std::size_t i) {
+    return Written(picture.thumbnail, outcome.thumbnailNotStarted[i]) &&
+        Written(picture.displayCopy, outcome.displayCopyNotStarted[i]);
+}
+
 std::vector<std::string> UnwrittenPictures(const std::vector<PictureWork>& pictures,
                                            const ConversionOutcome& outcome) {
     std::vector<std::string> lines;

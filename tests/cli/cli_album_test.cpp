@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "cli/AlbumManifest.h"
 #include "tests/cli/support/CliJob.h"
 #include "wizard/generator/AlbumBuild.h"
 
@@ -17,10 +18,11 @@ void Picture(const CliJob& job, const std::string& name, int width, int height, 
     ASSERT_TRUE(image.save(QString::fromStdString((job.source / name).string()), format));
 }
 
+// The album's files; pictavo-cli's own record of how it made them is not part of the album.
 std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != kManifestName)
             files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
     return files;
 }

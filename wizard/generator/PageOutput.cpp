@@ -1,6 +1,8 @@
 #include "wizard/generator/PageOutput.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "version.h"
 #include "wizard/generator/OutputName.h"
@@ -53,8 +55,13 @@ void WritePicturePage(const PageJob& job, const AlbumStyle& style, const std::ve
 
 void CopySupportFiles(const PageJob& job) {
     for (const std::string& name : job.supportFiles) {
+        const std::string from = job.templateDirectory + "/" + name;
+        std::ifstream in(from, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (in && HoldsBytes(job.storePath + name, bytes.str())) continue;
         std::error_code error;
-        std::filesystem::copy_file(job.templateDirectory + "/" + name, job.storePath + name,
+        std::filesystem::copy_file(from, job.storePath + name,
                                    std::filesystem::copy_options::overwrite_existing, error);
     }
 }

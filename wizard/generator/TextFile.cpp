@@ -34,7 +34,17 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+bool HoldsBytes(const std::string& path, std::string_view bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return !in.bad() && text.str() == bytes;
+}
+
 bool WriteTextFile(const std::string& path, std::string_view bytes) {
+    // A file that holds the bytes already is left as it is, so a rebuild touches only what changed.
+    if (HoldsBytes(path, bytes)) return true;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

@@ -17,5 +17,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Each line followed by CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);
 
-// Replaces the file with the bytes; false when it cannot be written.
+// True when the file exists and holds exactly these bytes.
+bool HoldsBytes(const std::string& path, std::string_view bytes);
+
+// Replaces the file with the bytes, unless it holds them already; false when it cannot be
+// written.
 bool WriteTextFile(const std::string& path, std::string_view bytes);
