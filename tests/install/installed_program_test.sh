@@ -33,7 +33,8 @@ album() {  # program target [status]
 }
 album "$cli" "$tmp/album"
 album "$build/bin/pictavo-cli" "$tmp/album-from-build"
-diff -r "$tmp/album" "$tmp/album-from-build" >/dev/null ||
+# pictavo-cli's record of how it made each picture names its own worker: not album content.
+diff -r -x .pictavo-album "$tmp/album" "$tmp/album-from-build" >/dev/null ||
     fail "the installed program's album differs from the build tree's"
 ls "$tmp/album"/thumb_*.jpg >/dev/null || fail "the installed program wrote no thumbnail"
 
