@@ -25,10 +25,12 @@ double Kernel(double x) {
     return x < kRadius ? Sinc(x) * Sinc(x / kRadius) : 0;
 }
 
-// A reduction by twice this or more first averages whole blocks of source pixels, so that
-// the kernel's taps and the line they are read from scale with the output, not with the
-// source; below it the kernel sees every source pixel.
-constexpr double kKernelReduction = 32;
+// A reduction by twice this or more first averages whole blocks of source pixels, leaving the
+// kernel three to six of them an output pixel. The kernel's taps and the line they are read
+// from then scale with the output, not with the source, and a large reduction costs little
+// more than reading the source. Less room for the kernel softens fine detail; more makes a
+// large reduction of a picture without DCT scaling (PNG, BMP) slower than decoding it.
+constexpr double kKernelReduction = 3;
 
 // How one axis goes from `in` source pixels to `out` output pixels: blocks of `box` source
 // pixels (the last one may be short) are averaged into `size` intermediate pixels, which the
@@ -90,29 +92,52 @@ Float4 Load(const float* p) {
 
 uint8_t Rounded(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
-// Adds `weight` times one source row, averaged over the blocks of `across`, to `line`, in
-// working form: colour premultiplied by alpha when the source has alpha (WC 4), plain colour
-// otherwise (WC 3).
+// Source pixels summed at a time by AverageBlock, which keeps their sums in floats.
+constexpr int kChunk = 1024;
+
+// Adds one source row to `sums` (n pixels), in working form: colour premultiplied by alpha
+// when the source has alpha (WC 4), plain colour otherwise (WC 3).
 template <int WC>
-void AddRow(const uint8_t* in, const Axis& across, float weight, float* line) {
-    if (WC == 3 && across.box == 1) {
-        // The common case as one plain loop, which the compiler turns into vector code.
-        for (size_t i = 0, n = size_t(across.size) * 3; i < n; ++i) line[i] += weight * in[i];
+void AddPixels(const uint8_t* in, int n, float* sums) {
+    if constexpr (WC == 3) {
+        // One plain loop, which the compiler turns into vector code.
+        for (int i = 0; i < n * 3; ++i) sums[i] += in[i];
+    } else {
+        for (int i = 0; i < n * 4; i += 4) {
+            const float a = in[i + 3];
+            for (int k = 0; k < 3; ++k) sums[i + k] += a * (1.0f / 255) * in[i + k];
+            sums[i + 3] += a;
+        }
+    }
+}
+
+// Sets `line` to one intermediate row: the source rows [top, bottom) averaged over each block
+// of `across`. The rows are summed a chunk at a time, then each chunk's pixels into blocks;
+// `chunk` holds kChunk pixels and one float more.
+template <int WC>
+void AverageBlock(const Raster& source, int top, int bottom, const Axis& across, float* chunk, float* line) {
+    const size_t stride = size_t(source.width) * WC;
+    const float rows = float(bottom - top);
+    if (across.box == 1 && bottom - top == 1) {
+        std::fill(line, line + size_t(across.size) * WC, 0.0f);
+        AddPixels<WC>(&source.pixels[size_t(top) * stride], source.width, line);
         return;
     }
-    for (int c = 0; c < across.size; ++c, line += WC) {
-        float sum[WC] = {};
-        for (int x = across.Begin(c); x < across.End(c); ++x, in += WC) {
-            if constexpr (WC == 3) {
-                for (int k = 0; k < 3; ++k) sum[k] += in[k];
-            } else {
-                const float a = in[3];
-                for (int k = 0; k < 3; ++k) sum[k] += a * (1.0f / 255) * in[k];
-                sum[3] += a;
-            }
+    Float4 sum = {};
+    int block = 0;
+    for (int x0 = 0; x0 < source.width; x0 += kChunk) {
+        const int n = std::min(kChunk, source.width - x0);
+        std::fill(chunk, chunk + size_t(n) * WC, 0.0f);
+        for (int row = top; row < bottom; ++row)
+            AddPixels<WC>(&source.pixels[size_t(row) * stride + size_t(x0) * WC], n, chunk);
+        for (int i = 0; i < n; ++i) {
+            sum += Load(chunk + size_t(i) * WC);
+            if (x0 + i + 1 < across.End(block)) continue;
+            const float scale = 1 / (rows * float(across.End(block) - across.Begin(block)));
+            for (int k = 0; k < WC; ++k) line[size_t(block) * WC + k] = scale * sum[k];
+            sum = Float4{};
+            ++block;
         }
-        const float w = weight / float(across.End(c) - across.Begin(c));
-        for (int k = 0; k < WC; ++k) line[k] += w * sum[k];
     }
 }
 
@@ -165,20 +190,17 @@ void FilterAcross(const float* line, const Axis& across, Float4* out) {
 template <int WC>
 void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Axis& across,
           const Axis& down) {
-    const size_t sourceStride = size_t(source.width) * WC;
     const size_t columns = across.count.size();
     const int ring = *std::max_element(down.count.begin(), down.count.end());
     std::vector<float> line(size_t(across.size) * WC + 1);  // room for the last pixel's load of four
+    std::vector<float> chunk(size_t(kChunk) * WC + 1);
     std::vector<Float4> rows(size_t(ring) * columns);
     std::vector<Float4> sum(columns);
     int made = down.first[0];  // the intermediate rows before this one are no longer needed
     for (size_t r = 0; r < down.count.size(); ++r) {
         const int first = down.first[r], end = first + down.count[r];
         for (made = std::max(made, first); made < end; ++made) {
-            std::fill(line.begin(), line.end(), 0.0f);
-            const float weight = 1 / float(down.End(made) - down.Begin(made));
-            for (int row = down.Begin(made); row < down.End(made); ++row)
-                AddRow<WC>(&source.pixels[size_t(row) * sourceStride], across, weight, line.data());
+            AverageBlock<WC>(source, down.Begin(made), down.End(made), across, chunk.data(), line.data());
             FilterAcross<WC>(line.data(), across, &rows[size_t(made % ring) * columns]);
         }
         const float* wt = &down.weights[r * down.stride];
