@@ -41,6 +41,7 @@ make_picture() {
   echo "make-corpus: $name"
 }
 
+make_picture baseline-3mp.jpg 2048x1536 -quality 90 -sampling-factor 2x2 -interlace None
 make_picture baseline-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -interlace None
 make_picture baseline-24mp.jpg 6000x4000 -quality 90 -sampling-factor 2x2 -interlace None
 make_picture progressive-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -interlace Line

@@ -3,7 +3,7 @@
 
 The reference is the full-size, colour-managed decode of the input (EXIF orientation
 applied) reduced with a Lanczos-3 filter in floating point, so that every tool is measured
-against the same ideal picture. Usage: quality.py PROCESS CORPUS DRAWN WORK (see quality.sh).
+against the same ideal picture. Usage: quality.py PROCESS CORPUS OWN WORK (see quality.sh); OWN keeps its crops and drawings.
 """
 import concurrent.futures
 import io
@@ -18,17 +18,20 @@ from PIL import Image, ImageCms, ImageOps
 from skimage.metrics import structural_similarity
 
 WALLPAPERS = "/usr/share/wallpapers"
-# Photographs among Debian's wallpapers (the others are drawn), at several sizes.
+# Photographs among Debian's wallpapers (the others are drawn): the files and, for several
+# sizes and shapes, centre crops of them (lossless, by jpegtran).
 PHOTOGRAPHS = [
-    ("Volna", "5120x2880.jpg"),
-    ("ColorfulCups", "2560x1600.jpg"),
-    ("Path", "2560x1600.jpg"),
-    ("EveningGlow", "2560x1440.jpg"),
-    ("FallenLeaf", "1920x1080.jpg"),
-    ("ColdRipple", "1920x1200.jpg"),
-    ("Kite", "1680x1050.jpg"),
-    ("BytheWater", "1600x1200.jpg"),
-    ("summer_1am", "1280x1024.jpg"),
+    ("Volna", "5120x2880.jpg", None),
+    ("SafeLanding", "5120x2880.jpg", None),
+    ("SafeLanding", "1622x2880.jpg", None),
+    ("ColorfulCups", "2560x1600.jpg", None),
+    ("Path", "2560x1600.jpg", None),
+    ("ColdRipple", "2560x1600.jpg", None),
+    ("summer_1am", "2560x1600.jpg", None),
+    ("BytheWater", "2560x1600.jpg", (2400, 1600)),
+    ("EveningGlow", "2560x1600.jpg", (2048, 1536)),
+    ("Kite", "2560x1600.jpg", (1920, 1080)),
+    ("FallenLeaf", "2560x1600.jpg", (1600, 1200)),
 ]
 
 # name, the worker's option, quality, width, height: the wizard's two jobs, then a
@@ -47,7 +50,6 @@ def draw_synthetics(folder):
     """Pictures whose ideal reduction is known: a zone plate whose frequency rises to the
     pixel limit at its corners, and oblique gratings below, near and far above the
     outputs' limits. Drawn once; JPEG (4:4:4, q95) for the DCT-scaled path, PNG for the other."""
-    os.makedirs(folder, exist_ok=True)
     made = []
 
     def save(name, values):
@@ -78,6 +80,27 @@ def draw_synthetics(folder):
     for name, cycles in (("grating-fine.jpg", 0.3), ("grating-mid.jpg", 0.08), ("grating-coarse.jpg", 0.008)):
         save(name, 128 + 100 * np.cos(2 * math.pi * cycles * along))
     return made
+
+
+def find_photographs(folder):
+    """(label, path) of each photograph there is, cropping where asked."""
+    found = []
+    for name, file, crop in PHOTOGRAPHS:
+        path = os.path.join(WALLPAPERS, name, "contents", "images", file)
+        if not os.path.exists(path):
+            print(f"quality: {path} is missing (package plasma-workspace-wallpapers); left out", file=sys.stderr)
+            continue
+        if crop:
+            width, height = Image.open(path).size
+            cropped = os.path.join(folder, f"{name}-{crop[0]}x{crop[1]}.jpg")
+            if not os.path.exists(cropped):
+                partial = os.path.join(folder, ".partial-" + os.path.basename(cropped))
+                run(["jpegtran", "-crop", f"{crop[0]}x{crop[1]}+{(width - crop[0]) // 2}+{(height - crop[1]) // 2}",
+                     "-copy", "all", "-outfile", partial, path])
+                os.replace(partial, cropped)
+            path = cropped
+        found.append((os.path.basename(path).replace(".jpg", "") if crop else name + "-" + file.split(".")[0], path))
+    return found
 
 
 def full_decode(path):
@@ -170,16 +193,11 @@ def measure(process, label, picture, work):
 
 
 def main():
-    process, corpus, drawn, work = sys.argv[1:5]
-    photographs = []
-    for name, file in PHOTOGRAPHS:
-        path = os.path.join(WALLPAPERS, name, "contents", "images", file)
-        if os.path.exists(path):
-            photographs.append((name + "-" + file.split(".")[0], path))
-        else:
-            print(f"quality: {path} is missing (package plasma-workspace-wallpapers); left out", file=sys.stderr)
+    process, corpus, own, work = sys.argv[1:5]
+    os.makedirs(own, exist_ok=True)
+    photographs = find_photographs(own)
     photographs.append(("baseline-24mp", os.path.join(corpus, "baseline-24mp.jpg")))
-    synthetics = [(os.path.basename(p), p) for p in draw_synthetics(drawn)]
+    synthetics = [(os.path.basename(p), p) for p in draw_synthetics(own)]
 
     pictures = photographs + synthetics
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
@@ -215,15 +233,16 @@ def main():
             missed.append(f"{job[0]}: thumbnails larger than vipsthumbnail's")
     print()
 
-    print("Drawn pictures, PSNR dB against the best peer (target: within 1 dB):")
+    print("Drawn pictures: PSNR dB of process, and its gap to the best peer (target: within 1 dB) and to vips")
     for job in JOBS:
         cells = []
         for label, _ in synthetics:
             row = results[label][job[0]]
-            gap = row["process"][0] - max(row[t][0] for t in PEERS)
-            cells.append(f"{label.split('.')[0]}{'' if label.endswith('.jpg') else '.png'} {gap:+.2f}")
+            best = max(PEERS, key=lambda t: row[t][0])
+            gap = row["process"][0] - row[best][0]
+            cells.append(f"{label} {row['process'][0]:.1f} ({gap:+.1f} {best}, {row['process'][0] - row['vips'][0]:+.1f} vips)")
             if gap < -1:
-                missed.append(f"{job[0]} {label}: {-gap:.2f} dB below the best peer")
+                missed.append(f"{job[0]} {label}: {-gap:.2f} dB below {best}")
         print(f"  {job[0]:<15} " + "  ".join(cells))
     print()
     print("Targets: " + ("all met" if not missed else "MISSED:\n  " + "\n  ".join(missed)))

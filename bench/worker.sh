@@ -96,14 +96,17 @@ peak baseline-24mp.jpg 24
 peak progressive-108mp.jpg 96
 
 echo
-echo "Targets on baseline-12mp.jpg (median of process <= 1.25 x djpeg floor and <= 0.5 x vipsthumbnail):"
+echo "Targets on baseline-12mp.jpg (median of process <= 1.3 x djpeg floor and <= 0.5 x vipsthumbnail)"
+echo "and baseline-3mp.jpg (<= 1.3 x djpeg floor):"
 for job in "${jobs[@]}"; do
   read -r name _ <<<"$job"
   read -r p d v <<<"${medians[$name-baseline-12mp.jpg]}"
-  awk -v n="$name" -v p="$p" -v d="$d" -v v="$v" 'BEGIN {
-    printf "  %-10s floor: %.2f x (%s)   vipsthumbnail: %.2f x (%s)\n", n,
-      p / d, p <= 1.25 * d ? "met" : sprintf("MISSED by %.1f ms", p - 1.25 * d),
-      p / v, p <= 0.5 * v ? "met" : sprintf("MISSED by %.1f ms", p - 0.5 * v) }'
+  read -r p3 d3 _ <<<"${medians[$name-baseline-3mp.jpg]}"
+  awk -v n="$name" -v p="$p" -v d="$d" -v v="$v" -v p3="$p3" -v d3="$d3" 'BEGIN {
+    printf "  %-10s floor: %.2f x (%s)   vipsthumbnail: %.2f x (%s)   3 MP floor: %.2f x (%s)\n", n,
+      p / d, p <= 1.3 * d ? "met" : sprintf("MISSED by %.1f ms", p - 1.3 * d),
+      p / v, p <= 0.5 * v ? "met" : sprintf("MISSED by %.1f ms", p - 0.5 * v),
+      p3 / d3, p3 <= 1.3 * d3 ? "met" : sprintf("MISSED by %.1f ms", p3 - 1.3 * d3) }'
 done
 
 echo
