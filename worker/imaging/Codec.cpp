@@ -7,7 +7,8 @@ namespace {
 
 // Tried in this order; no two signatures overlap.
 constexpr Format kFormats[] = {
-    {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp}, {IsBmp, OpenBmp},
+    {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp},
+    {IsBmp, OpenBmp},   {IsEmf, OpenEmf}, {IsWmf, OpenWmf},
 };
 
 }  // namespace

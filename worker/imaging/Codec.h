@@ -54,6 +54,9 @@ public:
     virtual int Orientation() const { return 1; }
     // False when every pixel is known to be opaque.
     virtual bool HasAlpha() const = 0;
+    // True for pictures drawn from records, which decode sharp at any size, larger than the
+    // stored one included.
+    virtual bool Scalable() const { return false; }
     // Decodes the whole picture in its stored orientation, at the smallest scale the codec
     // offers whose size still covers minWidth by minHeight with the margin its scaling needs
     // to stay free of aliasing (codecs without scaling decode at full size). The result is in sRGB; `out` is set only when the decode succeeds.
@@ -77,6 +80,8 @@ Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
 Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenEmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 
 // Each codec's signature test on the first bytes of a file (at most kSignatureBytes of
 // them, fewer when the file is shorter); its opener applies the same test.
@@ -87,13 +92,15 @@ bool IsPng(const uint8_t* bytes, size_t size);
 bool IsGif(const uint8_t* bytes, size_t size);
 bool IsWebp(const uint8_t* bytes, size_t size);
 bool IsBmp(const uint8_t* bytes, size_t size);
+bool IsEmf(const uint8_t* bytes, size_t size);
+bool IsWmf(const uint8_t* bytes, size_t size);
 
 struct Format {
     SignatureTest recognises;
     DecoderOpener open;
 };
 
-// The format whose signature the first bytes hold, or null for none (WMF and EMF among them).
+// The format whose signature the first bytes hold, or null for none.
 const Format* FormatOf(const uint8_t* bytes, size_t size);
 
 // Opens the bytes with the codec that their signature names; UnknownImageFormat when none does.

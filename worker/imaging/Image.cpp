@@ -24,9 +24,10 @@ int32_t Image::PixelFormat() const { return HasAlpha() ? PixelFormat32bppARGB : 
 bool Image::HasAlpha() const { return pixels ? pixels->channels == 4 : decoder->HasAlpha(); }
 
 Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
+    // Full size covers every request, except for a picture that draws sharper when larger.
     const bool covers = pixels &&
         ((pixels->width >= minWidth && pixels->height >= minHeight) ||
-         (pixels->width == width && pixels->height == height));
+         (pixels->width == width && pixels->height == height && !Scalable()));
     if (!covers) {
         const int orientation = decoder->Orientation();
         const bool swap = SwapsAxes(orientation);

@@ -22,6 +22,8 @@ public:
     int32_t PixelFormat() const;
     bool HasAlpha() const;
     bool IsDecoded() const { return pixels.has_value(); }
+    // Drawn from records: decoded anew, sharp, at each larger size asked for.
+    bool Scalable() const { return decoder && decoder->Scalable(); }
 
     // The pixels, decoded at a size that covers minWidth by minHeight (or larger); a smaller
     // decode cached earlier is replaced by a larger one when needed.

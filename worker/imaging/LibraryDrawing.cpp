@@ -23,8 +23,9 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
     if (!target || !source || width <= 0 || height <= 0) return InvalidParameter;
     try {
         if (source == target) {
-            // An opaque picture drawn over itself in place is unchanged: leave it undecoded.
-            if (!source->HasAlpha() && x == 0 && y == 0 && width == source->Width() &&
+            // An opaque picture drawn over itself in place is unchanged: leave it undecoded. So is
+            // one drawn from records, which has no pixels of its own until it is drawn at a size.
+            if ((!source->HasAlpha() || source->Scalable()) && x == 0 && y == 0 && width == source->Width() &&
                 height == source->Height())
                 return Ok;
             Raster* pixels = nullptr;

@@ -80,7 +80,8 @@ TEST(BitmapLoad, FormatIsToldByMagicBytesNotByName) {
     JpegSpec spec;  // 48 x 32
     WriteFile(folder / "photo.bmp", MakeJpeg(spec));
     WriteFile(folder / "text.jpg", std::vector<uint8_t>(64, 'x'));
-    // A placeable metafile and an enhanced metafile header: both unsupported.
+    // A placeable metafile and an enhanced metafile header with no records: told by their
+    // bytes, then refused as damaged.
     std::vector<uint8_t> wmf = {0xD7, 0xCD, 0xC6, 0x9A};
     wmf.resize(64);
     std::vector<uint8_t> emf(108);
@@ -97,9 +98,11 @@ TEST(BitmapLoad, FormatIsToldByMagicBytesNotByName) {
     EXPECT_EQ(bitmap.PixelFormat(), imaging::PixelFormat24bppRGB);
     EXPECT_EQ((std::tuple{bitmap.BoundsRect().Left, bitmap.BoundsRect().Width, bitmap.BoundsRect().Height}),
               (std::tuple{0, 48, 32}));
-    for (const char* name : {"text.jpg", "drawing.wmf", "drawing.emf"}) {
+    for (const auto& [name, status] : {std::pair{"text.jpg", imaging::UnknownImageFormat},
+                                       {"drawing.wmf", imaging::GenericError},
+                                       {"drawing.emf", imaging::GenericError}}) {
         cBitmap other;
-        EXPECT_EQ(other.LoadFromFile(folder / name), imaging::UnknownImageFormat) << name;
+        EXPECT_EQ(other.LoadFromFile(folder / name), status) << name;
         EXPECT_EQ(other.Handle(), 0u);
     }
     cBitmap folderItself;

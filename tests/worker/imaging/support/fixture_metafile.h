@@ -1,0 +1,80 @@
+#pragma once
+// EMF (with EMF+) and WMF files written record by record, for the metafile tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+// GDI colours: 0x00BBGGRR.
+constexpr uint32_t ColourRef(uint8_t r, uint8_t g, uint8_t b) { return r | g << 8 | uint32_t{b} << 16; }
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// Little-endian bytes of a record being written.
+class RecordBytes {
+public:
+    RecordBytes& U16(uint32_t v);
+    RecordBytes& U32(uint32_t v);
+    RecordBytes& F32(float v);
+    RecordBytes& Bytes(const std::vector<uint8_t>& bytes);
+    std::vector<uint8_t> data;
+};
+
+// A bottom-up 24-bit device-independent bitmap: header then rows of 0xRRGGBB pixels.
+std::vector<uint8_t> Dib(int width, int height, const std::vector<uint32_t>& rgb);
+
+// An EMF of `width` by `height` pixels at 96 dpi (frame and bounds agree), drawn in pixels.
+class Emf {
+public:
+    Emf(int width, int height);
+    // Any record, from its parameters (the type and size are added).
+    Emf& Record(uint32_t type, const RecordBytes& parameters);
+    Emf& SolidBrush(uint32_t colour);      // created and selected, with no outline pen
+    Emf& Pen(uint32_t colour, int width);  // created and selected, with no fill
+    Emf& Rectangle(int left, int top, int right, int bottom);
+    Emf& Polygon(const std::vector<Point>& points);
+    Emf& Polyline(const std::vector<Point>& points);
+    Emf& Text(int x, int y, int height, uint32_t colour, const std::u16string& text);
+    Emf& Bitmap(int left, int top, int width, int height, const std::vector<uint8_t>& dib);
+    Emf& SaveDc();
+    // EMF+ records in a comment: a header, filled rectangles in a colour (0xAARRGGBB) and an end.
+    Emf& PlusFillRect(float x, float y, float w, float h, uint32_t argb);
+    // The file with its end record; the header counts what was written.
+    std::vector<uint8_t> Finish() const;
+
+private:
+    std::vector<uint8_t> records;
+    uint32_t count = 0;
+    uint32_t handles = 1;
+    int width, height;
+};
+
+// A WMF of `width` by `height` pixels: with a placeable header of `perInch` units an inch
+// (drawn in those units), or without one (perInch 0: drawn in pixels, window extent given).
+class Wmf {
+public:
+    Wmf(int width, int height, int perInch = 96);
+    Wmf& Record(uint32_t function, const RecordBytes& parameters);
+    Wmf& SolidBrush(uint32_t colour);
+    Wmf& Pen(uint32_t colour, int width);
+    Wmf& Rectangle(int left, int top, int right, int bottom);
+    Wmf& Polygon(const std::vector<Point>& points);
+    Wmf& Polyline(const std::vector<Point>& points);
+    Wmf& Text(int x, int y, int height, uint32_t colour, const std::string& text);
+    Wmf& Bitmap(int left, int top, int width, int height, const std::vector<uint8_t>& dib);
+    Wmf& SaveDc();
+    std::vector<uint8_t> Finish() const;
+
+private:
+    int Scale(int pixels) const;
+    int Object();  // the object table's next free slot (objects are deleted once selected over)
+    std::vector<uint8_t> records;
+    uint32_t longest = 3;
+    uint32_t objects = 0;
+    int width, height, perInch;
+};
+
+}  // namespace fixture

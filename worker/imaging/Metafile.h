@@ -1,0 +1,38 @@
+#pragma once
+// Pictures kept as drawing records rather than pixels (EMF, with its EMF+ records, and WMF):
+// they have a nominal size but are drawn at whatever size they are asked for.
+#include <cstdint>
+#include <memory>
+
+#include "worker/imaging/Codec.h"
+
+namespace imaging {
+
+enum class MetafileFormat : int32_t { Emf = 1, Wmf = 2 };
+
+// The side of a nominal size in pixels at 96 dpi, from a length in units of which `perInch`
+// make an inch; half rounded to even, as the dimensions are read.
+int64_t PixelsAt96Dpi(int64_t length, double perInch);
+
+// Bounds on what a metafile may hold before the rest of it is left undrawn.
+constexpr uint32_t kMaxMetafileRecords = 1000000;
+constexpr uint32_t kMaxMetafileNesting = 1000;
+
+// Saved drawing states and containers open at one point of a metafile.
+class NestingDepth {
+public:
+    // False when the state saved here would go past kMaxMetafileNesting.
+    bool Save() { return ++depth <= kMaxMetafileNesting; }
+    void Restore(int64_t levels = 1) { depth = levels >= depth ? 0 : depth - levels; }
+
+private:
+    int64_t depth = 0;
+};
+
+// A metafile of `width` by `height` nominal pixels whose first `drawnBytes` bytes hold the
+// records that are drawn: those up to its end record, or up to where it is damaged or past
+// the bounds above. Nothing to draw is an error.
+Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
+                    int64_t width, int64_t height, std::unique_ptr<Decoder>& out);
+
+}  // namespace imaging

@@ -1,0 +1,135 @@
+// EMF pictures, EMF+ records included: the header gives the nominal size, and the records
+// are walked up to the end record to find how much of the file can be drawn.
+#include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/Codec.h"
+#include "worker/imaging/Metafile.h"
+
+namespace imaging {
+namespace {
+
+constexpr size_t kHeaderSize = 88;
+constexpr size_t kSignatureOffset = 40;
+constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
+
+enum Record : uint32_t {
+    kHeader = 1,
+    kEof = 14,
+    kSaveDc = 33,
+    kRestoreDc = 34,
+    kComment = 70,
+    kBitBlt = 76,
+    kStretchBlt = 77,
+    kSetDiBitsToDevice = 80,
+    kStretchDiBits = 81,
+    kAlphaBlend = 114,
+    kTransparentBlt = 116,
+};
+
+constexpr uint32_t kEmfPlusComment = 0x2B464D45;  // "EMF+"
+enum PlusRecord : uint16_t {
+    kPlusSave = 0x4025,
+    kPlusRestore = 0x4026,
+    kPlusBeginContainer = 0x4027,
+    kPlusBeginContainerNoParams = 0x4028,
+    kPlusEndContainer = 0x4029
+};
+
+int32_t ReadInt32(const uint8_t* p) { return int32_t(ReadLe32(p)); }
+
+// Where a bitmap record keeps the offset of its bitmap header.
+size_t BitmapInfoOffset(uint32_t type) {
+    switch (type) {
+    case kStretchDiBits:
+    case kSetDiBitsToDevice:
+        return 48;
+    case kBitBlt:
+    case kStretchBlt:
+    case kAlphaBlend:
+    case kTransparentBlt:
+        return 84;
+    default:
+        return 0;
+    }
+}
+
+// A bitmap whose header claims more pixels than any picture may have is damage; one without a
+// header (a plain fill) or inside the record's bytes passes.
+bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t type) {
+    const size_t at = BitmapInfoOffset(type);
+    if (at == 0 || at + 8 > size) return true;
+    const uint32_t offset = ReadLe32(record + at), bytes = ReadLe32(record + at + 4);
+    if (bytes == 0) return true;
+    if (uint64_t(offset) + 12 > size || uint64_t(offset) + bytes > size) return false;
+    const int64_t w = ReadInt32(record + offset + 4), h = ReadInt32(record + offset + 8);
+    return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
+}
+
+// The EMF+ records a comment carries: each saved state or container counts towards the nesting.
+bool PlusRecordsFit(const uint8_t* data, uint32_t size, NestingDepth& nesting, uint64_t& records) {
+    for (uint32_t pos = 0; pos + 12 <= size;) {
+        const uint32_t type = ReadLe16(data + pos), length = ReadLe32(data + pos + 4);
+        if (length < 12 || length > size - pos || ++records > kMaxMetafileRecords) return false;
+        if (type == kPlusSave || type == kPlusBeginContainer || type == kPlusBeginContainerNoParams) {
+            if (!nesting.Save()) return false;
+        } else if (type == kPlusRestore || type == kPlusEndContainer) {
+            nesting.Restore();
+        }
+        pos += length;
+    }
+    return true;
+}
+
+// The length of the records that can be drawn: up to the end record, or up to the first
+// record that is cut off, malformed or past the bounds.
+size_t DrawnBytes(const FileBytes& file, size_t headerSize) {
+    NestingDepth states, plusStates;
+    uint64_t records = 0;
+    size_t pos = headerSize;
+    while (pos + 8 <= file.size) {
+        const uint8_t* record = file.data + pos;
+        const uint32_t type = ReadLe32(record), size = ReadLe32(record + 4);
+        if (size < 8 || size % 4 != 0 || size > file.size - pos || ++records > kMaxMetafileRecords) break;
+        if (type == kEof) return pos + size;
+        if (type == kSaveDc && !states.Save()) break;
+        // A negative level counts back from the current state; a positive one names a state.
+        if (type == kRestoreDc && size >= 12) states.Restore(-int64_t(ReadInt32(record + 8)));
+        if (!BitmapFits(record, size, type)) break;
+        if (type == kComment && size >= 16 && ReadLe32(record + 12) == kEmfPlusComment &&
+            !PlusRecordsFit(record + 16, size - 16, plusStates, records))
+            break;
+        pos += size;
+    }
+    return pos;
+}
+
+}  // namespace
+
+bool IsEmf(const uint8_t* bytes, size_t size) {
+    return size >= kSignatureOffset + 4 && ReadLe32(bytes) == kHeader &&
+        ReadLe32(bytes + kSignatureOffset) == kSignature;
+}
+
+Status OpenEmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (!IsEmf(file->data, file->size)) return UnknownImageFormat;
+    const uint8_t* header = file->data;
+    const uint32_t headerSize = file->size >= 8 ? ReadLe32(header + 4) : 0;
+    if (headerSize < kHeaderSize || headerSize % 4 != 0 || headerSize > file->size) return GenericError;
+    // The frame is in hundredths of a millimetre; a writer that left it empty still gives the
+    // bounds in pixels of its device.
+    int64_t w = int64_t(ReadInt32(header + 32)) - ReadInt32(header + 24);
+    int64_t h = int64_t(ReadInt32(header + 36)) - ReadInt32(header + 28);
+    if (w > 0 && h > 0) {
+        w = PixelsAt96Dpi(w, 2540.0);
+        h = PixelsAt96Dpi(h, 2540.0);
+    } else {
+        w = int64_t(ReadInt32(header + 16)) - ReadInt32(header + 8) + 1;
+        h = int64_t(ReadInt32(header + 20)) - ReadInt32(header + 12) + 1;
+    }
+    const size_t drawn = DrawnBytes(*file, headerSize);
+    // Not even an end record: nothing was written, or the first record is damaged.
+    if (drawn == headerSize) return GenericError;
+    return OpenMetafile(std::move(file), MetafileFormat::Emf, drawn, w, h, out);
+}
+
+}  // namespace imaging

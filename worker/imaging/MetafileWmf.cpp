@@ -1,0 +1,132 @@
+// WMF pictures, with or without the placeable header that gives their size: the records are
+// walked up to the end record to find how much of the file can be drawn.
+#include <optional>
+
+#include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/Codec.h"
+#include "worker/imaging/Metafile.h"
+
+namespace imaging {
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr size_t kPlaceableSize = 22;
+constexpr size_t kHeaderSize = 18;
+
+enum Record : uint16_t {
+    kEof = 0x0000,
+    kSaveDc = 0x001E,
+    kRestoreDc = 0x0127,
+    kSetWindowExt = 0x020C,
+    kDibCreatePatternBrush = 0x0142,
+    kDibBitBlt = 0x0940,
+    kDibStretchBlt = 0x0B41,
+    kSetDibToDev = 0x0D33,
+    kStretchDib = 0x0F43,
+};
+
+int16_t ReadInt16(const uint8_t* p) { return int16_t(ReadLe16(p)); }
+
+bool IsHeader(const uint8_t* p) {
+    const uint32_t type = ReadLe16(p), words = ReadLe16(p + 2), version = ReadLe16(p + 4);
+    return (type == 1 || type == 2) && words == kHeaderSize / 2 && (version == 0x0100 || version == 0x0300);
+}
+
+// Where a bitmap record's device-independent bitmap starts, counted from the record's start.
+size_t BitmapOffset(uint32_t function, uint32_t size) {
+    switch (function) {
+    case kDibCreatePatternBrush:
+        return 10;
+    case kDibBitBlt:
+        return 22;
+    case kSetDibToDev:
+        return 24;
+    case kDibStretchBlt:
+        return 26;
+    case kStretchDib:
+        return 28;
+    default:
+        return size;
+    }
+}
+
+// A bitmap whose header claims more pixels than any picture may have is damage.
+bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
+    const size_t at = BitmapOffset(function, size);
+    if (at + 12 > size) return true;
+    const int64_t w = int32_t(ReadLe32(record + at + 4)), h = int32_t(ReadLe32(record + at + 8));
+    return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
+}
+
+struct Walk {
+    size_t drawnBytes = 0;
+    std::optional<std::pair<int64_t, int64_t>> windowExtent;
+};
+
+// Records are counted in 16-bit words; none may be longer than the header's longest, which
+// readers size their buffer by.
+Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords) {
+    Walk walk;
+    NestingDepth states;
+    uint64_t records = 0;
+    size_t pos = start;
+    while (pos + 6 <= file.size) {
+        const uint8_t* record = file.data + pos;
+        const uint64_t words = ReadLe32(record);
+        const uint32_t function = ReadLe16(record + 4);
+        if (words < 3 || words > longestWords || words * 2 > file.size - pos ||
+            ++records > kMaxMetafileRecords)
+            break;
+        const uint32_t size = uint32_t(words * 2);
+        if (function == kEof) {
+            pos += size;
+            break;
+        }
+        if (function == kSaveDc && !states.Save()) break;
+        if (function == kRestoreDc && size >= 8) states.Restore(-int64_t(ReadInt16(record + 6)));
+        if (!BitmapFits(record, size, function)) break;
+        if (function == kSetWindowExt && size >= 10 && !walk.windowExtent)
+            walk.windowExtent = {{ReadInt16(record + 8), ReadInt16(record + 6)}};
+        pos += size;
+    }
+    walk.drawnBytes = pos;
+    return walk;
+}
+
+}  // namespace
+
+bool IsWmf(const uint8_t* bytes, size_t size) {
+    if (size >= 4 && ReadLe32(bytes) == kPlaceableKey) return true;
+    return size >= 6 && IsHeader(bytes);
+}
+
+Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (!IsWmf(file->data, file->size)) return UnknownImageFormat;
+    const bool placeable = ReadLe32(file->data) == kPlaceableKey;
+    const size_t start = placeable ? kPlaceableSize : 0;
+    if (file->size < start + kHeaderSize || !IsHeader(file->data + start)) return GenericError;
+    const uint8_t* header = file->data + start;
+    const uint64_t longest = ReadLe32(header + 12);
+    if (longest * 2 > file->size) return GenericError;
+    const Walk walk = WalkRecords(*file, start + kHeaderSize, longest);
+    if (walk.drawnBytes == start + kHeaderSize) return GenericError;
+
+    int64_t w = 0, h = 0;
+    if (placeable) {
+        // The bounding box in units of which the header says how many make an inch.
+        const uint8_t* p = file->data;
+        const uint32_t perInch = ReadLe16(p + 14);
+        if (perInch == 0) return GenericError;
+        w = PixelsAt96Dpi(int64_t(ReadInt16(p + 10)) - ReadInt16(p + 6), perInch);
+        h = PixelsAt96Dpi(int64_t(ReadInt16(p + 12)) - ReadInt16(p + 8), perInch);
+    } else if (walk.windowExtent) {
+        // Without a placeable header the window's extent is all there is: taken as pixels.
+        w = walk.windowExtent->first;
+        h = walk.windowExtent->second;
+    }
+    return OpenMetafile(std::move(file), MetafileFormat::Wmf, walk.drawnBytes, w < 0 ? -w : w, h < 0 ? -h : h,
+                        out);
+}
+
+}  // namespace imaging
