@@ -19,8 +19,9 @@ test: build
 
 # The tests again with AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of their own.
 SANITIZE_BUILD ?= build-sanitize
-# The browser suite drives Chromium, which the sanitizers do not reach.
-SANITIZE_EXCLUDE ?= ^browser_
+# The browser suite drives Chromium and the installed-copy test packages the tree: neither runs
+# code the sanitizers would reach.
+SANITIZE_EXCLUDE ?= ^browser_|^installed_program$
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTAVO_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
