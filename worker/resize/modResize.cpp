@@ -1,7 +1,6 @@
 #include "worker/resize/modResize.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/Files.h"
 
@@ -50,33 +49,35 @@ namespace {
 bool SourceLoaded() { return SourceBitmap && SourceBitmap->Handle() != 0 && !InputPath.empty(); }
 
 // Draws the loaded source into a new target of the output's size and writes it; the old
-// output file goes first, whatever happens after.
+// output file goes first, whatever happens after. Each step that fails skips the rest.
 void WriteOutput(const Output& output) {
     TargetBitmap = std::make_unique<cBitmap>();
     platform::RemoveFile(output.fileName);
 
     int32_t encoderIndex = -1;
+    bool drawn = false;
     if (SourceLoaded()) {
         TargetBitmap->CreateFromScan0(output.width, output.height, 0, imaging::PixelFormat24bppRGB, nullptr);
         Surface->GetGraphicsContext(TargetBitmap->Handle());
         encoderIndex = SourceBitmap->ExtensionExists("*.jpg");
         if (encoderIndex > -1) {
             Surface->SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear);
-            Surface->DrawImageRectI(SourceBitmap->Handle(), 0, 0, output.width, output.height);
+            drawn = Surface->DrawImageRectI(SourceBitmap->Handle(), 0, 0, output.width, output.height) ==
+                imaging::Ok;
         }
+    }
+    // A picture that could not be drawn (one whose pixels do not decode, say) is not saved:
+    // its empty target would be a black picture counted as written.
+    if (!drawn) {
+        TargetBitmap->Dispose();
+        return;
     }
 
     int32_t quality = output.quality;
     imaging::EncoderParameters parameters;
     parameters.parameters.push_back({GuidFromString("{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}"), 1,
                                      imaging::EncoderParameterValueTypeLong, &quality});
-    // Without a loaded source the index is -1, which the encoder table refuses; that
-    // failure, like every other here, only skips the save.
-    try {
-        const imaging::Guid encoder =
-            SourceBitmap ? SourceBitmap->EncoderClsid(encoderIndex) : imaging::Guid{};
-        TargetBitmap->SaveToFile(output.fileName, encoder, &parameters);
-    } catch (const std::out_of_range&) {}
+    TargetBitmap->SaveToFile(output.fileName, SourceBitmap->EncoderClsid(encoderIndex), &parameters);
     TargetBitmap->Dispose();
 }
 
