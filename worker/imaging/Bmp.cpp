@@ -190,14 +190,10 @@ public:
     Status Decode(int, int, Raster& out) override {
         Raster raster;
         if (Status s = NewRaster(width, height, HasAlpha() ? 4 : 3, raster); s != Ok) return s;
-        // Pixels the file does not cover stay black and opaque.
-        if (raster.channels == 4) {
-            for (size_t i = 3; i < raster.pixels.size(); i += 4) raster.pixels[i] = 255;
-        }
-        if (header.compression == kRle8 || header.compression == kRle4)
-            DecodeRle(raster);
-        else
-            DecodeRows(raster);
+        const Status decoded = header.compression == kRle8 || header.compression == kRle4
+            ? DecodeRle(raster)
+            : DecodeRows(raster);
+        if (decoded != Ok) return decoded;
         out = std::move(raster);
         return Ok;
     }
@@ -215,8 +211,14 @@ private:
         p[2] = c.b;
     }
 
-    // Rows the file is too short for stay black.
-    void DecodeRows(Raster& out) const {
+    // The rows of the file missing from its row on, in the grey of missing data.
+    void PaintMissingFileRows(Raster& out, int64_t fileRow) const {
+        for (; fileRow < header.height; ++fileRow)
+            PaintMissing(Pixel(out, fileRow, 0), size_t(width), out.channels);
+    }
+
+    // Rows the file is too short for are grey; a file without one whole row holds no picture.
+    Status DecodeRows(Raster& out) const {
         const uint8_t* d = file->data;
         const uint64_t bits = uint64_t(header.width) * header.bitCount;
         const uint64_t stride = (bits + 31) / 32 * 4;
@@ -227,6 +229,8 @@ private:
         const bool lastRowFits =
             header.pixelOffset + rows * stride + rowBytes <= file->size && rows < uint64_t(header.height);
         const uint64_t complete = rows + (lastRowFits ? 1 : 0);
+        if (complete == 0) return GenericError;
+        PaintMissingFileRows(out, int64_t(complete));
         const RowLayout layout = LayoutOf(header);
         bool anyAlpha = false;
         for (uint64_t row = 0; row < complete; ++row) {
@@ -262,6 +266,7 @@ private:
         if (out.channels == 4 && !anyAlpha) {
             for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
         }
+        return Ok;
     }
 
     void IndexedRow(Raster& out, uint64_t row, const uint8_t* src) const {
@@ -296,7 +301,7 @@ private:
 
     // Runs, end-of-line, end-of-bitmap, deltas and absolute runs; what they skip stays black,
     // pixels past the right edge are dropped and the data ends where the file does.
-    void DecodeRle(Raster& out) const {
+    Status DecodeRle(Raster& out) const {
         const uint8_t* d = file->data;
         const size_t n = file->size;
         const bool rle4 = header.compression == kRle4;
@@ -306,7 +311,16 @@ private:
             if (x < header.width && row < header.height) Put(out, row, x, palette[index]);
             ++x;
         };
-        while (row < header.height && pos + 2 <= n) {
+        bool ended = false;  // by an end-of-bitmap, not by the file
+        while (row < header.height && !ended) {
+            // Data that runs out leaves the rest of its row and the rows after it grey.
+            if (pos + 2 > n) {
+                if (pos == header.pixelOffset) return GenericError;
+                if (x < header.width)
+                    PaintMissing(Pixel(out, row, x), size_t(header.width - x), out.channels);
+                PaintMissingFileRows(out, row + 1);
+                break;
+            }
             const uint8_t count = d[pos], value = d[pos + 1];
             pos += 2;
             if (count > 0) {
@@ -316,21 +330,25 @@ private:
                 x = 0;
                 ++row;
             } else if (value == 1) {
-                break;
+                ended = true;
             } else if (value == 2) {
-                if (pos + 2 > n) break;
+                if (pos + 2 > n) continue;
                 x += d[pos];
                 row += d[pos + 1];
                 pos += 2;
             } else {
                 const size_t bytes = rle4 ? (value + 1) / 2 : value;
-                if (pos + bytes > n) break;
+                if (pos + bytes > n) {
+                    pos = n;
+                    continue;
+                }
                 for (uint32_t i = 0; i < value; ++i)
                     put(rle4 ? (i % 2 == 0 ? d[pos + i / 2] >> 4 : d[pos + i / 2] & 15) : d[pos + i]);
                 // Absolute runs are padded to a 16-bit boundary.
                 pos += bytes + (bytes & 1);
             }
         }
+        return Ok;
     }
 
     BmpHeader header;

@@ -1,5 +1,6 @@
 #include "worker/imaging/Codec.h"
 
+#include <algorithm>
 #include <new>
 
 namespace imaging {
@@ -34,11 +35,28 @@ Status CheckDecodedSize(int64_t width, int64_t height) {
 Status NewRaster(int width, int height, int channels, Raster& out) {
     try {
         out = Raster{width, height, channels,
-                     std::vector<uint8_t>(size_t(width) * size_t(height) * size_t(channels))};
+                     PixelBytes(size_t(width) * size_t(height) * size_t(channels))};
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }
     return Ok;
+}
+
+void PaintMissing(uint8_t* pixel, size_t count, int channels) {
+    if (channels == 3) {
+        std::fill_n(pixel, count * 3, uint8_t{128});
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, pixel += channels) {
+        std::fill_n(pixel, channels - 1, uint8_t{128});
+        pixel[channels - 1] = 255;
+    }
+}
+
+void PaintMissingRows(Raster& raster, int row) {
+    if (row >= raster.height) return;
+    PaintMissing(raster.pixels.data() + size_t(row) * raster.width * raster.channels,
+                 size_t(raster.height - row) * raster.width, raster.channels);
 }
 
 }  // namespace imaging

@@ -3,7 +3,10 @@
 // own that opens a picture from its bytes (header only) and decodes it on request.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "worker/imaging/Status.h"
@@ -18,13 +21,38 @@ constexpr size_t kMaxDecoderMemory = size_t{512} << 20;
 // A picture file larger than this is refused before it is read (half the decoder's cap).
 constexpr size_t kMaxFileBytes = kMaxDecoderMemory / 2;
 
+// Memory for pixels that reads as zero without having been written (calloc's, which takes
+// fresh pages from the system for large blocks): a picture costs memory only where it is
+// drawn, so a file that claims a size its data cannot fill costs next to nothing. Elements
+// made without a value are left as they come; vectors of it are sized once, not regrown.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+
 // Decoded pixels: 8 bits a channel, RGB (3 channels) or RGBA with straight alpha (4),
 // rows top-down and tightly packed, in sRGB.
 struct Raster {
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::vector<uint8_t> pixels;
+    PixelBytes pixels;
 };
 
 // The bytes of a picture file, in memory; they stay valid while any decoder holds them.
@@ -116,5 +144,11 @@ Status CheckDecodedSize(int64_t width, int64_t height);
 
 // A raster of that size with every byte zero, or OutOfMemory when its pixels cannot be had.
 Status NewRaster(int width, int height, int channels, Raster& out);
+
+// Paints `count` pixels of `channels` channels from `pixel` on in what a picture shows where
+// its data ended early: a neutral grey, opaque (what other tools show there too).
+void PaintMissing(uint8_t* pixel, size_t count, int channels);
+// The same for the rows of the raster from `row` to its end.
+void PaintMissingRows(Raster& raster, int row);
 
 }  // namespace imaging

@@ -121,16 +121,26 @@ public:
         const Frame& frame = reader.frame;
         const ColorMapObject* colours = reader.Colours();
         const int colourCount = colours ? colours->ColorCount : 0;
-        for (int i = 0; i < frame.height; ++i) {
-            if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) return GenericError;
+        const int visible = std::min(frame.width, width - reader.Left());
+        // The screen row of the i-th stored row, or null where that row is off the screen.
+        auto screenRow = [&](int i) -> uint8_t* {
             const int y = reader.Top() + FrameRow(i, frame.height, frame.interlaced);
-            if (y >= height) {
-                if (!frame.interlaced) break;
+            if (y >= height || visible <= 0) return nullptr;
+            return raster.pixels.data() + (size_t(y) * width + reader.Left()) * raster.channels;
+        };
+        for (int i = 0; i < frame.height; ++i) {
+            if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
+                // Data cut off: the rows read stand, the frame's others are grey.
+                if (i == 0) return GenericError;
+                for (; i < frame.height; ++i)
+                    if (uint8_t* row = screenRow(i)) PaintMissing(row, size_t(visible), raster.channels);
+                break;
+            }
+            uint8_t* row = screenRow(i);
+            if (!row) {
+                if (!frame.interlaced && reader.Top() + i >= height) break;  // the rest is below the screen
                 continue;
             }
-            const int visible = std::min(frame.width, width - reader.Left());
-            if (visible <= 0) continue;
-            uint8_t* row = raster.pixels.data() + (size_t(y) * width + reader.Left()) * raster.channels;
             for (int x = 0; x < visible; ++x, row += raster.channels) {
                 const int index = line[x];
                 if (index == frame.transparent) continue;

@@ -38,15 +38,17 @@ public:
     Decompressor& operator=(const Decompressor&) = delete;
 
     // Creates the decompressor over the bytes, keeps the markers asked for and reads the
-    // header; false on any libjpeg error.
+    // header; false on any libjpeg error or when the file ends inside the header.
     bool ReadHeader(const uint8_t* data, size_t size, unsigned keptMarker) {
-        return JpegGuarded(errors, [&] {
-            jpeg_create_decompress(&cinfo);
-            cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-            jpeg_mem_src(&cinfo, data, size);
-            jpeg_save_markers(&cinfo, int(keptMarker), 0xFFFF);
-            jpeg_read_header(&cinfo, TRUE);
-        });
+        return JpegGuarded(errors,
+                           [&] {
+                               jpeg_create_decompress(&cinfo);
+                               cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+                               jpeg_mem_src(&cinfo, data, size);
+                               jpeg_save_markers(&cinfo, int(keptMarker), 0xFFFF);
+                               jpeg_read_header(&cinfo, TRUE);
+                           }) &&
+            !errors.ended;
     }
 
     jpeg_decompress_struct cinfo;
@@ -220,7 +222,8 @@ public:
             }
             jpeg_finish_decompress(&reading);
         });
-        if (!decoded) return GenericError;
+        // A file cut off shows what it holds, grey below; one that holds no row is no picture.
+        if (!decoded || decoding.errors.NothingDecoded()) return GenericError;
         if (profile && !cmyk) ConvertToSrgb(profile.get(), profileSize, raster);
         out = std::move(raster);
         return Ok;

@@ -14,6 +14,14 @@ void OnMessage(j_common_ptr cinfo, int level) {
     switch (cinfo->err->msg_code) {
     case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
+        if (auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+            !errors->ended && cinfo->is_decompressor) {
+            const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+            errors->ended = true;
+            errors->endScan = decompress->input_scan_number;
+            errors->endRow = decompress->input_iMCU_row;
+        }
+        break;
     case JWRN_MUST_RESYNC:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:

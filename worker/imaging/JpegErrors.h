@@ -11,10 +11,19 @@ namespace imaging {
 struct JpegErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    // Where the entropy-coded data ended early (the file was cut off, or a marker stood amid
+    // the data): libjpeg decodes every block after it as zeros, a neutral grey.
+    bool ended = false;
+    int endScan = 0;
+    JDIMENSION endRow = 0;  // in iMCU rows of that scan
+
+    // True when the data ended before the first scan's first row of blocks was whole.
+    bool NothingDecoded() const { return ended && endScan <= 1 && endRow == 0; }
 };
 
-// Routes the errors of a libjpeg object to `errors`; corrupt-data warnings count as errors,
-// so a damaged picture never comes out half-decoded.
+// Routes the errors of a libjpeg object to `errors`. Data that ends early is recorded and
+// decoding goes on; the other corrupt-data warnings count as errors, so that a picture whose
+// data is garbled never comes out half-decoded.
 jpeg_error_mgr* InstallJpegErrors(JpegErrorManager& errors);
 
 // Runs `body`, which makes libjpeg calls only, and says whether it ended without a libjpeg

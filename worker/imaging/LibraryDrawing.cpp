@@ -14,6 +14,18 @@ HandleTable<Surface>& Surfaces() {
     return *surfaces;
 }
 
+// A picture with alpha drawn "over" itself in place, pixel by pixel and without a copy: each
+// colour stays as it is and alpha a becomes a + a(1 - a). Transparent and opaque pixels are
+// not written, so the pages of a large, mostly transparent picture stay untouched.
+void OverItself(Raster& raster) {
+    if (raster.channels != 4) return;
+    uint8_t* p = raster.pixels.data();
+    for (size_t i = 3; i < raster.pixels.size(); i += 4) {
+        const unsigned a = p[i];
+        if (a != 0 && a != 255) p[i] = uint8_t((a * (510 - a) + 127) / 255);
+    }
+}
+
 Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
     const Surface* surface = Surfaces().Find(graphics);
@@ -23,13 +35,16 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
     if (!target || !source || width <= 0 || height <= 0) return InvalidParameter;
     try {
         if (source == target) {
+            const bool inPlace = x == 0 && y == 0 && width == source->Width() && height == source->Height();
             // An opaque picture drawn over itself in place is unchanged: leave it undecoded. So is
             // one drawn from records, which has no pixels of its own until it is drawn at a size.
-            if ((!source->HasAlpha() || source->Scalable()) && x == 0 && y == 0 && width == source->Width() &&
-                height == source->Height())
-                return Ok;
+            if (inPlace && (!source->HasAlpha() || source->Scalable())) return Ok;
             Raster* pixels = nullptr;
             if (Status status = target->MutablePixels(pixels); status != Ok) return status;
+            if (inPlace) {
+                OverItself(*pixels);
+                return Ok;
+            }
             const Raster copy = *pixels;
             DrawScaled(copy, *pixels, x, y, width, height);
             return Ok;

@@ -17,6 +17,7 @@ constexpr size_t kSignatureSize = 8;
 constexpr png_uint_32 kMaxSide = 1000000;
 constexpr png_uint_32 kMaxAncillaryChunks = 1000;
 constexpr png_alloc_size_t kMaxChunkBytes = 16 << 20;
+constexpr size_t kDataReadSize = 256;
 // Deflate turns no more than 2 bits into 258 bytes.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
@@ -39,6 +40,9 @@ public:
         png_set_user_limits(png, kMaxSide, kMaxSide);
         png_set_chunk_cache_max(png, kMaxAncillaryChunks);
         png_set_chunk_malloc_max(png, kMaxChunkBytes);
+        // Image data is read in pieces this small, so that of a file cut off inside a chunk
+        // all but the last piece still inflates into rows.
+        png_set_compression_buffer_size(png, kDataReadSize);
     }
     ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
     PngReader(const PngReader&) = delete;
@@ -95,7 +99,13 @@ public:
         if (Status s = reader.ReadInfo(); s != Ok) return s;
         Raster raster;
         if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
-        if (Status s = ReadRows(reader, raster); s != Ok) return s;
+        Progress progress;
+        if (Status s = ReadRows(reader, raster, progress); s != Ok) {
+            // Data cut off or broken: the rows read stand, grey below them. Each later pass of
+            // an interlaced picture only refines what the first one drew whole.
+            if (progress.pass < 0 || (progress.pass == 0 && progress.row == 0)) return s;
+            if (progress.pass == 0) PaintMissingRows(raster, progress.row);
+        }
         png_charp name = nullptr;
         int compression = 0;
         png_bytep profile = nullptr;
@@ -107,8 +117,16 @@ public:
     }
 
 private:
-    // Gamma is left as stored; only an embedded profile changes the colours.
-    static Status ReadRows(PngReader& reader, Raster& out) {
+    // The row being read: where a read that failed stopped.
+    struct Progress {
+        int pass = -1;
+        int row = 0;
+    };
+
+    // Gamma is left as stored; only an embedded profile changes the colours. The rows are
+    // read as libpng displays them, each pass filling the blocks of the next, so that a
+    // picture cut off in a later pass is whole at a lower resolution.
+    static Status ReadRows(PngReader& reader, Raster& out, Progress& progress) {
         png_structp png = reader.png;
         if (setjmp(png_jmpbuf(png))) return GenericError;
         png_set_expand(png);
@@ -121,7 +139,10 @@ private:
             png_get_rowbytes(png, reader.info) != stride)
             return GenericError;
         for (int pass = 0; pass < passes; ++pass) {
-            for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * stride, nullptr);
+            for (int y = 0; y < out.height; ++y) {
+                progress = {pass, y};
+                png_read_row(png, nullptr, out.pixels.data() + y * stride);
+            }
         }
         return Ok;
     }

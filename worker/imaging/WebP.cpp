@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -100,12 +101,22 @@ public:
     }
 
 private:
+    // Decoded as the data comes, so that of a file cut off the rows it holds stand, grey below.
     static Status DecodeStill(const uint8_t* data, size_t size, Raster& out) {
-        const size_t stride = size_t(out.width) * out.channels;
-        const uint8_t* done = out.channels == 4
-            ? WebPDecodeRGBAInto(data, size, out.pixels.data(), out.pixels.size(), int(stride))
-            : WebPDecodeRGBInto(data, size, out.pixels.data(), out.pixels.size(), int(stride));
-        return done ? Ok : GenericError;
+        const int stride = out.width * out.channels;
+        std::unique_ptr<WebPIDecoder, void (*)(WebPIDecoder*)> decoder(
+            WebPINewRGB(out.channels == 4 ? MODE_RGBA : MODE_RGB, out.pixels.data(), out.pixels.size(),
+                        stride),
+            WebPIDelete);
+        if (!decoder) return OutOfMemory;
+        const VP8StatusCode status = WebPIUpdate(decoder.get(), data, size);
+        if (status == VP8_STATUS_OK) return Ok;
+        int rows = 0;
+        if (status != VP8_STATUS_SUSPENDED ||
+            !WebPIDecGetRGB(decoder.get(), &rows, nullptr, nullptr, nullptr) || rows <= 0)
+            return GenericError;
+        PaintMissingRows(out, rows);
+        return Ok;
     }
 
     // The canvas around the frame stays transparent; a frame past its edge is clipped.

@@ -117,8 +117,9 @@ TEST(BmpPixels, IndicesPastAShortPaletteAreBlack) {
     }
 }
 
-// A file cut short keeps the rows it holds whole; the rest come out black.
-TEST(BmpPixels, RowsMissingFromACutFileAreBlack) {
+// A file cut short keeps the rows it holds whole; the rest come out grey. One without a whole
+// row holds no picture.
+TEST(BmpPixels, RowsMissingFromACutFileAreGrey) {
     const Picture picture = fixture::ColourPicture(8);
     const size_t stride = 35 * 3 + 3;
     for (bool topDown : {false, true}) {
@@ -130,10 +131,13 @@ TEST(BmpPixels, RowsMissingFromACutFileAreBlack) {
         for (int y = 0; y < picture.height; ++y) {
             const int fileRow = topDown ? y : picture.height - 1 - y;
             for (int x = 0; x < picture.width; ++x) {
-                ASSERT_EQ(fixture::PixelAt(d.raster, x, y), fileRow < 20 ? picture.At(x, y) : Rgba{})
+                ASSERT_EQ(fixture::PixelAt(d.raster, x, y),
+                          fileRow < 20 ? picture.At(x, y) : (Rgba{128, 128, 128}))
                     << "at (" << x << ", " << y << "), top-down " << topDown;
             }
         }
+        file.resize(pixels + 35 * 3 - 1);  // not even the first row without its padding
+        EXPECT_EQ(fixture::Decode(imaging::OpenBmp, file).decode, imaging::GenericError);
     }
 }
 

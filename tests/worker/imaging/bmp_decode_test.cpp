@@ -89,7 +89,7 @@ struct RleCase {
     std::string name;
     uint32_t compression;
     std::vector<uint8_t> stream;
-    // Top row first; -1 is a pixel the stream leaves black.
+    // Top row first; -1 is a pixel the stream leaves black, -2 one after its data ran out (grey).
     std::vector<std::vector<int>> rows;
 };
 void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +108,10 @@ const RleCase kRleCases[] = {
      1,
      {2, 9, 0, 4, 1, 9, 200, 2, 0, 1},
      {{}, {}, {}, {-1, -1, 1, -1, -1, 2}}},
-    {"Rle8StreamEndsEarly", 1, {6, 3, 0, 0, 3, 1}, {{}, {}, {1, 1, 1, -1, -1, -1}, {3, 3, 3, 3, 3, 3}}},
+    {"Rle8StreamEndsEarly",
+     1,
+     {6, 3, 0, 0, 3, 1},
+     {{-2, -2, -2, -2, -2, -2}, {-2, -2, -2, -2, -2, -2}, {1, 1, 1, -2, -2, -2}, {3, 3, 3, 3, 3, 3}}},
     {"Rle4RunsAlternateNibbles",
      2,
      {5, 0x12, 0,    0,                    // five pixels of 1, 2, 1, 2, 1
@@ -131,7 +134,7 @@ TEST_P(BmpRle, FollowsTheStream) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             const int index = c.rows[y].empty() ? -1 : c.rows[y][x];
-            const Rgba want = index < 0 ? Rgba{} : palette[index];
+            const Rgba want = index == -2 ? Rgba{128, 128, 128} : index < 0 ? Rgba{} : palette[index];
             EXPECT_EQ(fixture::PixelAt(d.raster, x, y), want) << "at (" << x << ", " << y << ")";
         }
     }

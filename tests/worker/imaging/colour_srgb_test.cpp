@@ -18,6 +18,11 @@ imaging::Raster Sample(int channels) {
     return r;
 }
 
+std::vector<uint8_t> SampleBytes(int channels) {
+    const imaging::Raster r = Sample(channels);
+    return {r.pixels.begin(), r.pixels.end()};
+}
+
 void ExpectNear(const imaging::Raster& got, const std::vector<uint8_t>& want, int tolerance) {
     ASSERT_EQ(got.pixels.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
@@ -47,15 +52,15 @@ std::vector<Case> Cases() {
     std::vector<uint8_t> garbage(600);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37);
     return {
-        {"SrgbLeavesRgb", srgb, 3, Sample(3).pixels, 1},
-        {"SrgbLeavesRgba", srgb, 4, Sample(4).pixels, 1},
+        {"SrgbLeavesRgb", srgb, 3, SampleBytes(3), 1},
+        {"SrgbLeavesRgba", srgb, 4, SampleBytes(4), 1},
         {"LinearRgbOnRgb", fixture::LinearRgbProfile(), 3, lighterRgb, 2},
         {"LinearRgbOnRgbaKeepsAlpha", fixture::LinearRgbProfile(), 4, lighterRgba, 2},
         {"LinearGreyOnRgbaKeepsAlpha", fixture::LinearGreyProfile(), 4, greyRgba, 2},
-        {"LabProfileIsNotUsed", fixture::LabProfile(), 3, Sample(3).pixels, 0},
-        {"HalfAProfileIsNotUsed", half, 4, Sample(4).pixels, 0},
-        {"GarbageIsNotUsed", garbage, 3, Sample(3).pixels, 0},
-        {"NoBytesAreNotUsed", {}, 3, Sample(3).pixels, 0},
+        {"LabProfileIsNotUsed", fixture::LabProfile(), 3, SampleBytes(3), 0},
+        {"HalfAProfileIsNotUsed", half, 4, SampleBytes(4), 0},
+        {"GarbageIsNotUsed", garbage, 3, SampleBytes(3), 0},
+        {"NoBytesAreNotUsed", {}, 3, SampleBytes(3), 0},
     };
 }
 

@@ -285,7 +285,8 @@ TEST(JpegBounds, ProgressiveFileOfMoreThanAHundredScansIsRefused) {
     Open(withScans(101), imaging::GenericError);
 }
 
-TEST(JpegDamage, CrackedFilesGiveNoPartialPixels) {
+// Data cut off is damaged_picture_test's; garbled data gives no pixels at all.
+TEST(JpegDamage, GarbledFilesGiveNoPartialPixels) {
     JpegSpec spec;
     spec.width = 64;
     spec.height = 64;
@@ -305,20 +306,13 @@ TEST(JpegDamage, CrackedFilesGiveNoPartialPixels) {
     }
 
     const size_t dataStart = ScanOffsets(good).front() + 20;
-    const std::vector<uint8_t> truncated(good.begin(),
-                                         good.begin() + long(dataStart + (good.size() - dataStart) / 2));
-    std::vector<uint8_t> cutShort = truncated;  // data ends early at a proper end marker
-    cutShort.push_back(0xFF);
-    cutShort.push_back(0xD9);
     std::vector<uint8_t> scrambled = good;
     for (size_t i = dataStart; i < scrambled.size() - 2; i += 7)
         scrambled[i] = 0xFF;  // markers amid the data
-    for (const auto& bytes : {truncated, cutShort, scrambled}) {
-        const fixture::Decoded d = Full(bytes);
-        EXPECT_EQ(d.open, imaging::Ok);  // the header is whole
-        EXPECT_NE(d.decode, imaging::Ok);
-        EXPECT_TRUE(d.raster.pixels.empty());
-    }
+    const fixture::Decoded d = Full(scrambled);
+    EXPECT_EQ(d.open, imaging::Ok);  // the header is whole
+    EXPECT_NE(d.decode, imaging::Ok);
+    EXPECT_TRUE(d.raster.pixels.empty());
 }
 
 TEST(JpegDecode, OtherBytesAreNotJpeg) {

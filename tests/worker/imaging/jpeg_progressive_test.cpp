@@ -2,6 +2,8 @@
 // as libjpeg's decode of the whole file at that scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "tests/worker/imaging/support/fixture_picture.h"
@@ -30,7 +32,7 @@ std::vector<uint8_t> ProgressivePicture(int width, int height, int quality = 90)
     return MakeJpeg(spec);
 }
 
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+double Psnr(const imaging::PixelBytes& a, const std::vector<uint8_t>& b) {
     double squares = 0;
     for (size_t i = 0; i < a.size(); ++i) squares += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
     return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(a.size()) / squares);
@@ -57,9 +59,11 @@ TEST(JpegProgressive, EveryScaleMatchesTheWholeFilesDecode) {
             // case is exact.
             if (eighths == 2 && quality >= 90) {
                 EXPECT_GE(Psnr(raster.pixels, whole.rgb), 45);
-                EXPECT_FALSE(raster.pixels == whole.rgb);
+                EXPECT_FALSE(std::equal(raster.pixels.begin(), raster.pixels.end(), whole.rgb.begin(),
+                                        whole.rgb.end()));
             } else {
-                EXPECT_TRUE(raster.pixels == whole.rgb);
+                EXPECT_TRUE(std::equal(raster.pixels.begin(), raster.pixels.end(), whole.rgb.begin(),
+                                       whole.rgb.end()));
             }
         }
     }

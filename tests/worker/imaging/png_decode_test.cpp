@@ -145,16 +145,12 @@ TEST(PngBomb, LargeFlatPictureStillDecodes) {
     EXPECT_TRUE(fixture::Matches(d.raster, flat));
 }
 
-TEST(PngDamage, CutOrCorruptFilesFailCleanly) {
+// Data cut off is damaged_picture_test's; broken data is treated alike: the rows before the
+// break stand, and the picture is not refused for it.
+TEST(PngDamage, CutHeadersFailAndBrokenDataKeepsTheRowsBefore) {
     const auto good = fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, fixture::ColourPicture(8));
     const std::vector<uint8_t> cutInHeader(good.begin(), good.begin() + 20);
     EXPECT_EQ(fixture::Decode(imaging::OpenPng, cutInHeader).open, imaging::GenericError);
-
-    const std::vector<uint8_t> cutInData(good.begin(), good.begin() + good.size() / 2);
-    const auto cut = fixture::Decode(imaging::OpenPng, cutInData);
-    ASSERT_EQ(cut.open, imaging::Ok);
-    EXPECT_EQ(cut.decode, imaging::GenericError);
-    EXPECT_TRUE(cut.raster.pixels.empty());
 
     auto badCrc = good;
     badCrc[29] ^= 0xFF;  // the IHDR CRC
@@ -162,7 +158,10 @@ TEST(PngDamage, CutOrCorruptFilesFailCleanly) {
 
     auto badData = good;
     badData[good.size() / 2] ^= 0x55;
-    EXPECT_EQ(fixture::Decode(imaging::OpenPng, badData).decode, imaging::GenericError);
+    const fixture::Decoded broken = fixture::Decode(imaging::OpenPng, badData);
+    ASSERT_EQ(broken.decode, imaging::Ok);
+    for (int x = 0; x < broken.raster.width; ++x)
+        EXPECT_EQ(fixture::PixelAt(broken.raster, x, 0), fixture::ColourPicture(8).At(x, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // memory budget, and the folder holds nothing else afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,78 @@ namespace worker_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+using Bytes = std::string;
+
+Bytes Le(uint32_t value, int bytes) {
+    Bytes out;
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
+    return out;
+}
+Bytes Be32(uint32_t value) {
+    return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+// A 24-bit BMP's headers claiming width by height pixels, followed by `data`.
+Bytes ClaimingBmp(int32_t width, int32_t height, const Bytes& data) {
+    const Bytes info =
+        Le(40, 4) + Le(uint32_t(width), 4) + Le(uint32_t(height), 4) + Le(1, 2) + Le(24, 2) + Bytes(24, '\0');
+    return "BM" + Le(uint32_t(14 + info.size() + data.size()), 4) + Le(0, 4) + Le(54, 4) + info + data;
+}
+
+// A lossy WebP's key-frame header claiming width by height pixels, and no picture data.
+Bytes ClaimingWebp(int width, int height) {
+    const Bytes frame = Bytes("\x50\x02\x00\x9d\x01\x2a", 6) + Le(uint32_t(width), 2) +
+        Le(uint32_t(height), 2) + Bytes(20, '\0');
+    const Bytes chunk = "VP8 " + Le(uint32_t(frame.size()), 4) + frame;
+    return "RIFF" + Le(uint32_t(4 + chunk.size()), 4) + "WEBP" + chunk;
+}
+
+Bytes PngChunk(const Bytes& type, const Bytes& data) {
+    const Bytes body = type + data;
+    return Be32(uint32_t(data.size())) + body +
+        Be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+// A valid grey PNG of side by side zeros: deflate packs them a thousandfold, 164 KB for 13000.
+Bytes ZeroPng(uint32_t side) {
+    const Bytes row(side + 1, '\0');  // the filter byte and the samples
+    z_stream z{};
+    deflateInit(&z, 1);
+    Bytes data(deflateBound(&z, uLong(row.size()) * side), '\0');
+    z.next_out = reinterpret_cast<Bytef*>(data.data());
+    z.avail_out = uInt(data.size());
+    for (uint32_t y = 0; y < side; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = uInt(row.size());
+        deflate(&z, y + 1 == side ? Z_FINISH : Z_NO_FLUSH);
+    }
+    data.resize(z.total_out);
+    deflateEnd(&z);
+    return Bytes("\x89PNG\r\n\x1a\n", 8) +
+        PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0\0", 5)) + PngChunk("IDAT", data) +
+        PngChunk("IEND", "");
+}
+
+// A GIF whose screen of side by side pixels holds a frame of one pixel: 35 bytes.
+Bytes OnePixelOnAScreen(int side) {
+    return "GIF89a" + Le(uint32_t(side), 2) + Le(uint32_t(side), 2) + Bytes("\x80\0\0\0\0\0\xff\xff\xff", 9) +
+        "," + Bytes(4, '\0') + Le(1, 2) + Le(1, 2) + Bytes("\0\x02\x02\x44\x01\0;", 8);
+}
+
+// A JPEG photograph cut off half-way, as an interrupted copy leaves it.
+void WriteCutJpeg(const std::string& path) {
+    WriteJpeg(path, 640, 480);
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+// The same JPEG's headers alone: nothing of its picture decodes.
+void WriteJpegHeaders(const std::string& path) {
+    WriteJpeg(path, 640, 480);
+    const Bytes bytes = ReadBytes(path);
+    const size_t scan = bytes.find("\xFF\xDA");
+    WriteBytes(path, bytes.substr(0, scan + 2 + (uint8_t(bytes[scan + 2]) << 8 | uint8_t(bytes[scan + 3]))));
+}
 
 struct Hostile {
     const char* name;
@@ -35,6 +108,19 @@ const std::vector<Hostile>& Inputs() {
              fs::resize_file(path, 1 << 30);  // sparse: no disk is used
          },
          2, 16},
+        {"a 118-byte BMP claiming 178956970 x 1",
+         [](const std::string& path) { WriteBytes(path, ClaimingBmp(178956970, 1, Bytes(64, '\0'))); }, 2,
+         16},
+        {"a 57-byte BMP claiming 13000 x 13000",
+         [](const std::string& path) { WriteBytes(path, ClaimingBmp(13000, 13000, Bytes(3, '\0'))); }, 2, 16},
+        {"a 50-byte WebP claiming 13000 x 13000",
+         [](const std::string& path) { WriteBytes(path, ClaimingWebp(13000, 13000)); }, 2, 16},
+        {"a JPEG cut off half-way", WriteCutJpeg, 0, 24},
+        {"a JPEG of headers alone", WriteJpegHeaders, 2, 16},
+        {"a 35-byte GIF: 13000 x 13000 screen, one pixel",
+         [](const std::string& path) { WriteBytes(path, OnePixelOnAScreen(13000)); }, 0, 64},
+        {"a 164 KB PNG of 13000 x 13000 zeros",
+         [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 512},
     };
     return inputs;
 }
