@@ -12,6 +12,7 @@
 #include "wizard/generator/PageOutput.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/shell/ButtonKeys.h"
+#include "wizard/shell/Contrast.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/LocalText.h"
@@ -51,7 +52,14 @@ frmInfo::frmInfo(QWidget* parent) : WizardPage(parent) {
                                this);
     labNoTemplate->setGeometry(cboTemplate->geometry());
     labNoTemplate->setWordWrap(true);
-    labNoTemplate->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    // A warning red that reads on the page's ground in light and dark palettes.
+    QPalette warning = labNoTemplate->palette();
+    warning.setColor(QPalette::WindowText,
+                     WithContrast(QColor(0xb0, 0x00, 0x20), palette().color(backgroundRole()), 4.5));
+    labNoTemplate->setPalette(warning);
+    QFont bold = labNoTemplate->font();
+    bold.setBold(true);
+    labNoTemplate->setFont(bold);
     labNoTemplate->hide();
 
     cboStyle = new QComboBox(this);

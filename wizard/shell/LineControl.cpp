@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "wizard/shell/Contrast.h"
 #include "wizard/shell/Twips.h"
 
 LineControl::LineControl(QWidget* parent, int x1, int x2, int y) : QWidget(parent), x1(x1), x2(x2), y(y) {
@@ -25,6 +26,10 @@ void LineControl::Place() {
     setGeometry(Twips(left), Twips(y), Twips(std::max(x1, x2) - left) + 1, 1);
 }
 
-void LineControl::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), palette().color(QPalette::Dark));
+QColor LineControl::Colour() const {
+    const QWidget* ground = parentWidget();
+    return WithContrast(palette().color(QPalette::Dark), ground->palette().color(ground->backgroundRole()),
+                        3.0);
 }
+
+void LineControl::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Colour()); }

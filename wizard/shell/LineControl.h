@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+class QColor;
+
 // A horizontal rule given by its end points in twips, like a drawn line of the designer.
 class LineControl : public QWidget {
 public:
@@ -10,6 +12,9 @@ public:
     int Y() const { return y; }
     void SetX1(int twips);
     void SetX2(int twips);
+    // The rule's colour: the palette's dark shade, made to stand out from the ground it is
+    // drawn on by at least 3:1 in any palette.
+    QColor Colour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "wizard/shell/WizardPictures.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 // A resource file in a static library is only linked in when something registers it; the
 // registration has to stand outside every namespace.
@@ -17,8 +18,18 @@ static QPixmap Picture(const QString& name) {
     return QPixmap(name);
 }
 
-QPixmap HeaderLogo() { return Picture(":/logo.jpg"); }
-QPixmap SmallLogo() { return Picture(":/logo-small.gif"); }
+// The drawing made for the screen's density: twice the pixels on a 2x screen, so that it is
+// not scaled up blurred.
+static QPixmap Logo(const QString& name, qreal ratio) {
+    if (ratio <= 0) ratio = qApp->devicePixelRatio();
+    const bool doubled = ratio > 1;
+    QPixmap logo = Picture(name + (doubled ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+    logo.setDevicePixelRatio(doubled ? 2 : 1);
+    return logo;
+}
+
+QPixmap HeaderLogo(qreal ratio) { return Logo(QStringLiteral(":/logo"), ratio); }
+QPixmap SmallLogo(qreal ratio) { return Logo(QStringLiteral(":/logo-small"), ratio); }
 
 QIcon ProgramIcon() {
     // Every size drawn, so that neither a title bar nor a task switcher scales a picture up.

@@ -15,8 +15,10 @@
 #include "platform/ProgramPlaces.h"
 #include "support/ControlNames.h"
 #include "support/PageInFrame.h"
+#include "tests/wizard/shell/support/Palettes.h"
 #include "wizard/pages/PromptLabel.h"
 #include "wizard/pages/frmInfo.h"
+#include "wizard/shell/Contrast.h"
 #include "wizard/shell/DefaultPageTitle.h"
 #include "wizard/shell/JobSettings.h"
 #include "wizard/shell/SelectListEntry.h"
@@ -172,15 +174,27 @@ private slots:
         QCOMPARE(page->cboTemplate->currentText(), QString("solo"));
     }
 
+    void noTemplateSaysSoAndStopsTheWizard_data() {
+        QTest::addColumn<QString>("palette");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+
     void noTemplateSaysSoAndStopsTheWizard() {
+        QFETCH(QString, palette);
+        const PaletteInUse inUse(palette);
+        shown = std::make_unique<PageInFrame<frmInfo>>();  // made in that palette
+        frame = shown->frame.get();
         fs::remove_all(platform::RunningProgramPlaces().templates);
         Settings.Template = "gone";
         Open();
+        QVERIFY(ContrastRatio(page->labNoTemplate->palette().color(QPalette::WindowText),
+                              page->palette().color(page->backgroundRole())) >= 4.5);
         QVERIFY(page->labNoTemplate->isVisible());
         QVERIFY(page->cboTemplate->isHidden());
         QVERIFY(!frame->cmdNext->isEnabled());
         QVERIFY(frame->cmdPrev->isEnabled());
-        QVERIFY(shown->SaveScreen("info-no-template"));
+        QVERIFY(shown->SaveScreen("info-no-template-" + palette));
         page->Form_Unload();
         QCOMPARE(Settings.Template, std::string());
     }

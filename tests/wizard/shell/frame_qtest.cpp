@@ -4,8 +4,11 @@
 
 #include "platform/ProgramPlaces.h"
 #include "tests/wizard/shell/support/FrameRig.h"
+#include "tests/wizard/shell/support/Palettes.h"
 #include "version.h"
+#include "wizard/shell/Contrast.h"
 #include "wizard/shell/LineControl.h"
+#include "wizard/shell/WizardPictures.h"
 #include "wizard/shell/modExecute.h"
 
 class FrameTest : public QObject {
@@ -18,6 +21,8 @@ private slots:
     void layoutFollowsTheFrame();
     void layoutSkipsFailingSteps();
     void donateOpensTheDonationPage();
+    void rulesAndLogosReadOnAnyPalette_data();
+    void rulesAndLogosReadOnAnyPalette();
 };
 
 void FrameTest::controlsAtTheirDesignedPlaces_data() {
@@ -139,6 +144,38 @@ void FrameTest::donateOpensTheDonationPage() {
     QCOMPARE(rig.seams.shell.opened[0].target, DonationUrl);
     QVERIFY(QString::fromLatin1(DonationUrl).endsWith("/index.php?pageID=Donate"));
     QCOMPARE(rig.seams.shell.opened[0].workingDirectory, platform::ExecutableDirectory().string());
+}
+
+void FrameTest::rulesAndLogosReadOnAnyPalette_data() {
+    QTest::addColumn<QString>("palette");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void FrameTest::rulesAndLogosReadOnAnyPalette() {
+    QFETCH(QString, palette);
+    const PaletteInUse inUse(palette);
+    FrameRig rig(AllStubPages);
+    frmMain& f = rig.Frame();
+    NavigatePage(CurrentPageIndex, true);
+    auto ground = [](const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); };
+    QVERIFY(ContrastRatio(f.Line3->Colour(), ground(f.picHeader)) >= 3.0);
+    QVERIFY(ContrastRatio(f.Line1->Colour(), ground(f.frmButtons)) >= 3.0);
+
+    // Transparent around the mark and the word, and drawn anew at twice the pixels.
+    for (const auto& [logo, size] :
+         {std::pair{HeaderLogo(1), QSize(249, 69)}, std::pair{SmallLogo(1), QSize(150, 36)}}) {
+        const QImage image = logo.toImage();
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(size.width() - 1, size.height() - 1).alpha(), 0);
+    }
+    for (const auto& [logo, size] :
+         {std::pair{HeaderLogo(2), QSize(249, 69)}, std::pair{SmallLogo(2), QSize(150, 36)}}) {
+        QCOMPARE(logo.size(), size * 2);
+        QCOMPARE(logo.deviceIndependentSize().toSize(), size);
+    }
+    SaveScreen(f, "frame-" + palette);
 }
 
 QTEST_MAIN(FrameTest)
