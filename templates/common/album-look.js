@@ -170,10 +170,11 @@ body.viewer {
 }
 .caption .name { margin: 0; font-weight: 600; overflow-wrap: anywhere; }
 .caption .info { margin: 0.25em auto 0; max-height: 4.6em; overflow: auto; }
-.caption.row { display: flex; align-items: center; gap: 12px; text-align: left; }
-.caption.row .name { flex: none; max-width: 45%; }
-.caption.row .facts { flex: 1; min-width: 0; margin: 0; }
-.facts { margin: 0.15em 0 0; color: var(--muted); font-size: 0.9rem; overflow-wrap: anywhere; }
+.caption.row { display: flex; flex-wrap: wrap; align-items: center; gap: 4px 12px; text-align: left; }
+.caption.row .name { flex: 1 1 auto; min-width: 0; }
+/* Beside the picture the name, position and tools keep their row; what the picture tells goes beneath. */
+.caption.row .facts { order: 1; flex: 1 1 100%; margin: 0; }
+.facts { margin: 0.15em 0 0; color: var(--muted); font-size: 0.9rem; overflow-wrap: anywhere; max-height: 4.6em; overflow: auto; }
 .facts .text { display: block; color: var(--text); }
 .facts .detail { display: block; }
 .tools { display: flex; gap: 6px; flex: none; }

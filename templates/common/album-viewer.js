@@ -158,9 +158,8 @@
       applyZoom();
     });
     stage.addEventListener('pointerup', function () { drag = null; });
-    // Touch: two fingers pinch, one pans a zoomed picture, two taps in a row toggle.
+    // Touch: two fingers pinch, one pans a zoomed picture; a double tap arrives as a double click.
     var touch = null;
-    var lastTap = { time: 0, x: 0, y: 0 };
     function spread(touches) {
       return Math.hypot(touches[0].clientX - touches[1].clientX, touches[0].clientY - touches[1].clientY);
     }
@@ -169,7 +168,7 @@
       if (t.length === 2) {
         touch = { pinch: spread(t), scale: zoom.scale };
       } else if (t.length === 1) {
-        touch = { x: t[0].clientX - zoom.x, y: t[0].clientY - zoom.y, moved: false, startX: t[0].clientX, startY: t[0].clientY };
+        touch = { x: t[0].clientX - zoom.x, y: t[0].clientY - zoom.y };
       }
     }, { passive: true });
     stage.addEventListener('touchmove', function (event) {
@@ -178,28 +177,14 @@
       if (t.length === 2 && touch.pinch) {
         event.preventDefault();
         zoomTo(touch.scale * spread(t) / touch.pinch, (t[0].clientX + t[1].clientX) / 2, (t[0].clientY + t[1].clientY) / 2);
-      } else if (t.length === 1 && touch.x !== undefined) {
-        if (Math.abs(t[0].clientX - touch.startX) + Math.abs(t[0].clientY - touch.startY) > 10) touch.moved = true;
-        if (zoom.scale === 1) return;
+      } else if (t.length === 1 && touch.x !== undefined && zoom.scale > 1) {
         event.preventDefault();
         zoom.x = t[0].clientX - touch.x;
         zoom.y = t[0].clientY - touch.y;
         applyZoom();
       }
     }, { passive: false });
-    stage.addEventListener('touchend', function (event) {
-      var single = touch && touch.x !== undefined && !touch.moved && event.touches.length === 0;
-      touch = null;
-      if (!single) return;
-      var c = event.changedTouches[0];
-      var now = Date.now();
-      if (now - lastTap.time < 350 && Math.abs(c.clientX - lastTap.x) + Math.abs(c.clientY - lastTap.y) < 40) {
-        lastTap.time = 0;
-        toggleZoom(c.clientX, c.clientY);
-      } else {
-        lastTap = { time: now, x: c.clientX, y: c.clientY };
-      }
-    });
+    stage.addEventListener('touchend', function () { touch = null; });
     window.addEventListener('resize', leaveZoom);
 
     return {

@@ -75,6 +75,10 @@ bool MakePictures(const fs::path& root) {
         const SourcePicture& p = kStandard[i];
         ok &= WriteTestPicture(root / "standard" / p.name, p.format, int(i), p.width, p.height);
     }
+    // One photograph tells its caption, date and camera; quotes and "<" must reach the page as text.
+    ok &= WriteTestMetadata(
+        root / "standard" / kStandard[0].name,
+        {"Low sun over the bay, \"golden\" <hour>", "2024:09:14 18:42:00", "Canon", "Canon EOS R6"});
     fs::create_directories(root / "many");
     for (int i = 1; i <= kMany; ++i) {
         char name[32];

@@ -1,5 +1,7 @@
 #include "tests/browser/maker/browser_test_pictures.h"
 
+#include <exiv2/exiv2.hpp>
+
 #include <gif_lib.h>
 
 #include <QColor>
@@ -111,4 +113,19 @@ bool WriteTestPicture(const std::filesystem::path& file, PictureFormat format, i
         return WriteGif(picture, file);
     }
     return false;
+}
+
+bool WriteTestMetadata(const std::filesystem::path& file, const PictureMetadata& metadata) {
+    try {
+        auto image = Exiv2::ImageFactory::open(file.string());
+        image->readMetadata();
+        image->xmpData()["Xmp.dc.description"] = "lang=x-default " + metadata.caption;
+        image->exifData()["Exif.Photo.DateTimeOriginal"] = metadata.taken;
+        image->exifData()["Exif.Image.Make"] = metadata.make;
+        image->exifData()["Exif.Image.Model"] = metadata.model;
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -10,3 +10,13 @@ enum class PictureFormat { Jpeg, Gif, Bmp };
 // file could not be written.
 bool WriteTestPicture(const std::filesystem::path& file, PictureFormat format, int index, int width,
                       int height);
+
+// What a photograph carries about itself, as a camera and a photo editor write it.
+struct PictureMetadata {
+    std::string caption;  // XMP dc:description
+    std::string taken;    // EXIF DateTimeOriginal, "2024:09:14 18:42:00"
+    std::string make, model;
+};
+
+// Writes the metadata into a JPEG file; false when it could not.
+bool WriteTestMetadata(const std::filesystem::path& file, const PictureMetadata& metadata);
