@@ -10,6 +10,7 @@
 #include "worker/imaging/Cmyk.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
+#include "worker/imaging/JpegCoefficients.h"
 #include "worker/imaging/JpegErrors.h"
 #include "worker/imaging/JpegScans.h"
 
@@ -117,6 +118,25 @@ int AcBit(const jpeg_decompress_struct& cinfo, int component) {
     return sum <= kFineStep * count ? 2 : 0;
 }
 
+// Up to this size libjpeg's own whole-picture coefficient buffer is used: packing the blocks
+// costs time on every scan, and below it memory is no concern.
+constexpr uint64_t kCompactAbove = uint64_t{64} << 20;
+
+uint64_t WholeBufferBytes(const jpeg_decompress_struct& cinfo) {
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        const uint64_t across =
+            (uint64_t(cinfo.image_width) * c.h_samp_factor + 8 * cinfo.max_h_samp_factor - 1) /
+            (8 * cinfo.max_h_samp_factor);
+        const uint64_t down =
+            (uint64_t(cinfo.image_height) * c.v_samp_factor + 8 * cinfo.max_v_samp_factor - 1) /
+            (8 * cinfo.max_v_samp_factor);
+        blocks += across * down;
+    }
+    return blocks * sizeof(JBLOCK);
+}
+
 // The coefficients each component's IDCT reads at the chosen scale.
 std::vector<ComponentNeed> Needs(const jpeg_decompress_struct& cinfo) {
     std::vector<ComponentNeed> needs;
@@ -161,10 +181,20 @@ public:
         // A progressive picture decoded small reads only the scans its scale needs, from a copy
         // of the file without the others.
         std::vector<uint8_t> kept;
+        // Declared before the decompressor that uses it, so that it outlives it.
+        std::unique_ptr<CompactCoefficients> coefficients;
         std::unique_ptr<Decompressor> partial;
         if (cinfo.progressive_mode) {
             try {
-                kept = KeepNeededScans(file->data, file->size, Needs(cinfo));
+                const std::vector<ComponentNeed> needs = Needs(cinfo);
+                std::vector<uint64_t> refined;
+                kept = KeepNeededScans(file->data, file->size, needs, &refined);
+                if (!kept.empty() && WholeBufferBytes(cinfo) > kCompactAbove) {
+                    std::vector<CoefficientUse> uses;
+                    for (size_t i = 0; i < needs.size(); ++i)
+                        uses.push_back({needs[i].coefficients, refined[i]});
+                    coefficients = std::make_unique<CompactCoefficients>(std::move(uses));
+                }
                 if (!kept.empty()) partial = std::make_unique<Decompressor>();
             } catch (const std::bad_alloc&) {
                 return OutOfMemory;
@@ -183,6 +213,8 @@ public:
                 same.do_block_smoothing = FALSE;
                 jpeg_calc_output_dimensions(&same);
             });
+            // The coefficients the scale never reads are not kept at all.
+            if (coefficients) coefficients->Install(same);
             if (!prepared || same.output_width != cinfo.output_width ||
                 same.output_height != cinfo.output_height)
                 return GenericError;

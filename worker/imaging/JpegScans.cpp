@@ -86,6 +86,12 @@ bool ListJpegPieces(const uint8_t* data, size_t size, size_t& headerEnd, std::ve
     return false;
 }
 
+uint64_t BandCoefficients(int ss, int se) {
+    uint64_t band = 0;
+    for (int k = std::max(ss, 0); k <= se && k < 64; ++k) band |= uint64_t{1} << kNaturalOrder[k];
+    return band;
+}
+
 uint64_t CoefficientsRead(int scaledSize) {
     // The reduced IDCTs read these rows and columns: 2 and 4 points skip some, 3, 5, 6 and 7
     // points take the first ones.
@@ -123,7 +129,8 @@ uint64_t CoefficientsRead(int scaledSize) {
 }
 
 std::vector<uint8_t> KeepNeededScans(const uint8_t* data, size_t size,
-                                     const std::vector<ComponentNeed>& needs) {
+                                     const std::vector<ComponentNeed>& needs,
+                                     std::vector<uint64_t>* refined) {
     size_t headerEnd = 0;
     std::vector<JpegPiece> pieces;
     if (!ListJpegPieces(data, size, headerEnd, pieces)) return {};
@@ -135,6 +142,7 @@ std::vector<uint8_t> KeepNeededScans(const uint8_t* data, size_t size,
         return -1;
     };
     std::vector<bool> kept(pieces.size(), true);
+    std::vector<uint64_t> refinedMasks(needs.size(), 0);
     bool dropped = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!pieces[i].scan) continue;
@@ -159,10 +167,12 @@ std::vector<uint8_t> KeepNeededScans(const uint8_t* data, size_t size,
                     state.bits = scan.al;
                 else
                     state.broken = true;
+                if (kept[i] && scan.ah > 0) refinedMasks[indexOf(id)] |= uint64_t{1} << kNaturalOrder[k];
             }
         }
     }
     if (!dropped) return {};
+    if (refined) *refined = refinedMasks;
 
     std::vector<uint8_t> copy;
     try {

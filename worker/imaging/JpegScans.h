@@ -29,6 +29,9 @@ struct JpegPiece {
 // the file is not laid out plainly (a segment past the end, no end-of-image marker).
 bool ListJpegPieces(const uint8_t* data, size_t size, size_t& headerEnd, std::vector<JpegPiece>& pieces);
 
+// The coefficients (natural order, bit r * 8 + c) of a scan's band of zigzag indices.
+uint64_t BandCoefficients(int ss, int se);
+
 // The coefficients (natural order, bit r * 8 + c) the IDCT of that output size (1 to 8 pixels
 // a block side) reads.
 uint64_t CoefficientsRead(int scaledSize);
@@ -43,8 +46,10 @@ struct ComponentNeed {
 
 // The file with only the scans that bring a needed coefficient and whose predecessors for
 // every coefficient they refine are kept too; empty when every scan is needed or the file
-// cannot be taken apart (decode it as it is).
+// cannot be taken apart (decode it as it is). `refined`, when given, gets for each component
+// the coefficients (natural order, as above) that a kept scan refines.
 std::vector<uint8_t> KeepNeededScans(const uint8_t* data, size_t size,
-                                     const std::vector<ComponentNeed>& needs);
+                                     const std::vector<ComponentNeed>& needs,
+                                     std::vector<uint64_t>* refined = nullptr);
 
 }  // namespace imaging

@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include <cmath>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "tests/worker/imaging/support/peak_memory.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/JpegScans.h"
 
@@ -93,4 +96,21 @@ TEST(JpegProgressive, KeepsOnlyTheScansTheScaleReads) {
                                                       {3, imaging::CoefficientsRead(8)}};
     EXPECT_TRUE(imaging::KeepNeededScans(bytes.data(), bytes.size(), full).empty());
     EXPECT_TRUE(imaging::KeepNeededScans(bytes.data(), bytes.size() - 100, eighth).empty());
+}
+
+TEST(JpegProgressive, MemoryFollowsTheScaleNotThePicture) {
+    // 24 MP: libjpeg's whole-picture coefficient buffer alone would take 72 MB.
+    const std::vector<uint8_t> bytes = ProgressivePicture(6000, 4000, 50);
+    // Making the fixture left freed memory in the heap, which the child would reuse unseen.
+    malloc_trim(0);
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenJpeg(fixture::Bytes(bytes), decoder), imaging::Ok);
+    const long peak = imaging_test::ChildPeakKilobytes([&] {
+        imaging::Raster raster;
+        _exit(decoder->Decode(375, 250, raster) == imaging::Ok && raster.width == 750 ? 0 : 1);
+    });
+    EXPECT_LT(peak, 24 * 1024);
+    imaging::Raster raster;
+    ASSERT_EQ(decoder->Decode(375, 250, raster), imaging::Ok);
+    EXPECT_EQ(raster.width, 750);
 }
