@@ -8,7 +8,11 @@
 #   bench/album.sh [BUILD]      BUILD defaults to build; results go to bench/results/album/
 #
 # ALBUM_RUNS (default 3) sets the timed runs per command, ALBUM_COPIES (default 8) how many
-# times each corpus photograph stands in the album, under names of its own.
+# times each corpus photograph stands in the album, under names of its own. The floor is djpeg
+# decoding every picture twice, at the DCT scale of each of the wizard's two jobs.
+#
+# Then rebuilds: an album of REBUILD_PICTURES (default 1000) made whole, rebuilt unchanged, and
+# rebuilt with one picture rewritten, and that last compared with a clean build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -27,10 +31,30 @@ thumbsup_version=2.18.0
 # take), each linked in several times so the album is album-sized.
 rm -rf "$work"
 mkdir -p "$work/pictures" "$work/config"
+# The 108 MP picture is the worker benchmark's memory test, not an album's photograph.
+photos=()
 for photo in "$root"/bench/corpus/*.jpg; do
+  [ "$(basename "$photo")" = progressive-108mp.jpg ] || photos+=("$photo")
+done
+for photo in "${photos[@]}"; do
   for i in $(seq -w 1 "$copies"); do ln "$photo" "$work/pictures/$i-$(basename "$photo")"; done
 done
 pictures=$(find "$work/pictures" -type f | wc -l)
+
+# The floor: each picture decoded by djpeg at the scale of the thumbnail job, then at the
+# display copy's (the simple mode's sizes).
+. "$root/bench/scales.sh"
+declare -A floor_scales
+for photo in "${photos[@]}"; do
+  read -r pw ph < <(gm identify -format '%w %h\n' "$photo" | head -n 1)
+  read -r dw dh < <(target_size -m "$pw" "$ph" 500 330)
+  floor_scales[$(basename "$photo")]="$(djpeg_scale "$pw" "$ph" 100 74) $(djpeg_scale "$pw" "$ph" "$dw" "$dh")"
+done
+for picture in "$work"/pictures/*; do
+  name=$(basename "$picture")
+  read -r thumb display <<<"${floor_scales[${name#*-}]}"
+  echo "djpeg -scale $thumb -outfile /dev/null $picture; djpeg -scale $display -outfile /dev/null $picture"
+done >"$work/floor.sh"
 
 # thumbsup comes from npm; its image work is GraphicsMagick and exiftool.
 if [ ! -x "$peers/node_modules/.bin/thumbsup" ]; then
@@ -49,6 +73,7 @@ pictavo() {
 
 # name | what differs from pictavo's job | prepare | command
 commands=(
+  "two-decode floor|djpeg only: no resampling, no encoding, no pages|:|bash $work/floor.sh"
   "pictavo-cli -j 1|the reference job|rm -rf $work/out-j1; mkdir $work/out-j1|$(pictavo j1 1)"
   "pictavo-cli -j $cores|the reference job|rm -rf $work/out-jn; mkdir $work/out-jn|$(pictavo jn "$cores")"
   "thumbsup|square 100 x 100 thumbnails; display copies 330 high with no width bound; also a 74-high small copy|rm -rf $work/out-thumbsup $work/thumbsup.db|$peers/node_modules/.bin/thumbsup --input $work/pictures --output $work/out-thumbsup --database-file $work/thumbsup.db --log-file $work/thumbsup.log --include-videos false --thumb-size 100 --small-size 74 --large-size 330 --photo-quality 70 --photo-download link --concurrency $cores"
@@ -89,7 +114,7 @@ print("\n%-18s %10s %8s %10s %14s  %s" % ("command", "wall s", "+/-", "CPU s", "
 for name, wall, sd, cpu, differs in rows:
     print("%-18s %10s %8s %10s %14.4f  %s" % (name, wall, sd, cpu, float(cpu) / pictures, differs))
 by = {r[0]: (float(r[1]), float(r[3])) for r in rows}
-peers = {n: v for n, v in by.items() if not n.startswith("pictavo-cli")}
+peers = {n: v for n, v in by.items() if not n.startswith("pictavo-cli") and n != "two-decode floor"}
 one, many = by.get("pictavo-cli -j 1"), by.get("pictavo-cli -j " + cores)
 if not peers or not one or not many:
     sys.exit("\nNo ratios: pictavo-cli or every peer is missing.")
@@ -103,4 +128,51 @@ print("Wall-clock, pictavo-cli -j %s / best peer (%s): %.3f (target at most 0.5)
       % (cores, wall_peer, wall_ratio, "met" if wall_ratio <= 0.5 else "NOT met"))
 for name, (wall, cpu) in sorted(peers.items()):
     print("  vs %-10s wall %.3f, CPU %.3f" % (name, many[0] / wall, one[1] / cpu))
+floor = by.get("two-decode floor")
+if floor:
+    print("CPU seconds, pictavo-cli -j 1 / two-decode floor: %.3f (target at most 0.6): %s"
+          % (one[1] / floor[1], "met" if one[1] <= 0.6 * floor[1] else "NOT met"))
+EOF
+
+# Rebuilds of one album: whole, unchanged, one picture rewritten (with bytes that differ from
+# the last run's, taken in turn from two photographs).
+rebuild_pictures=${REBUILD_PICTURES:-1000}
+rm -rf "$work/rebuild"
+mkdir -p "$work/rebuild/pictures"
+for ((i = 0; i < rebuild_pictures; i++)); do
+  photo=${photos[i % ${#photos[@]}]}
+  ln "$photo" "$work/rebuild/pictures/$(printf %04d "$i")-$(basename "$photo")"
+done
+rebuild_files=("$work"/rebuild/pictures/*)
+changed=${rebuild_files[0]}
+cat >"$work/rebuild/change.sh" <<EOF
+if cmp -s "${photos[0]}" "$changed"; then cp --remove-destination "${photos[1]}" "$changed"
+else cp --remove-destination "${photos[0]}" "$changed"; fi
+EOF
+rebuild() {
+  echo "$cli --source $work/rebuild/pictures --target $work/rebuild/$1 --title Benchmark --template '$template'" \
+    "--style Web-album --simple --quiet -j $cores"
+}
+hyperfine --style none --runs "$runs" --export-json "$work/rebuild.json" \
+  --prepare "rm -rf $work/rebuild/album; mkdir $work/rebuild/album" --command-name "first build" "$(rebuild album)" \
+  --prepare ":" --command-name "unchanged" "$(rebuild album)" \
+  --prepare "bash $work/rebuild/change.sh" --command-name "one rewritten" "$(rebuild album)" \
+  >"$work/rebuild.log" 2>&1 || { echo "rebuilds: failed while timed, see $work/rebuild.log"; exit 1; }
+mkdir -p "$work/rebuild/clean"
+bash -c "$(rebuild clean)"
+identical=no
+diff -r -x .pictavo-album "$work/rebuild/album" "$work/rebuild/clean" >/dev/null && identical=yes
+python3 - "$work/rebuild.json" "$rebuild_pictures" "$identical" <<'EOF'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+n, identical = int(sys.argv[2]), sys.argv[3]
+first, same, one = (r[k]["median"] for k in ("first build", "unchanged", "one rewritten"))
+per_picture = (r["first build"]["user"] + r["first build"]["system"]) / n
+print("\nRebuilds of a %d-picture album (medians, wall s): first %.3f, unchanged %.3f, one rewritten %.3f"
+      % (n, first, same, one))
+print("Unchanged / first build: %.4f (target at most 0.02): %s"
+      % (same / first, "met" if same <= 0.02 * first else "NOT met"))
+print("One rewritten: %.3f s; unchanged + 2 x one picture's CPU (%.4f s) = %.3f s: %s"
+      % (one, per_picture, same + 2 * per_picture, "met" if one <= same + 2 * per_picture else "NOT met"))
+print("The rebuilt album is the clean build's, byte for byte: %s" % identical)
 EOF
