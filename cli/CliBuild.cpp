@@ -7,6 +7,7 @@
 #include "cli/AlbumUpdate.h"
 #include "cli/ExistingFilesQuestion.h"
 #include "cli/ParallelConversion.h"
+#include "cli/PrintableText.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/UnwrittenPictures.h"
 #include "platform/Files.h"
@@ -70,9 +71,12 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
 
     const std::vector<std::string> unwritten = UnwrittenPictures(converted, outcome);
     for (const std::string& line : unwritten) std::fprintf(stderr, "pictavo-cli: %s\n", line.c_str());
+    // The old file of that name, if any, is kept whole.
+    for (const std::string& file : build.Shortfall().unwritten)
+        std::fprintf(stderr, "pictavo-cli: %s could not be written.\n", PrintableText(file).c_str());
     if (outcome.cancelled || (watch && watch->Count() > 0)) {
         std::fprintf(stderr, "pictavo-cli: cancelled; the pages show the %zu pictures done.\n", generated);
         return 130;
     }
-    return unwritten.empty() ? 0 : 1;
+    return unwritten.empty() && build.Shortfall().None() ? 0 : 1;
 }

@@ -99,8 +99,7 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
             EXPECT_EQ(Tree(target), Tree(unit));
         }
         EXPECT_EQ(ListedPictures(unit),
-                  (std::vector<std::string>{"a.jpg", "a.jpg", "b.jpg", "broken.jpg", "c.jpg", "Photo.JPEG",
-                                            "Shot.jpg"}));
+                  (std::vector<std::string>{"a.jpg", "a.jpg", "b.jpg", "c.jpg", "Photo.JPEG", "Shot.jpg"}));
         EXPECT_TRUE(std::filesystem::exists(unit / "org_Photo.JPEG"));
         EXPECT_TRUE(std::filesystem::exists(unit / "thumb_Shot.jpg"));
     }

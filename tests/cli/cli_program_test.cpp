@@ -99,8 +99,21 @@ TEST(CliProgram, MissingWorkerNamesEveryPictureAndExitsOne) {
     EXPECT_EQ(result.err,
               "pictavo-cli: a.jpg: neither the thumbnail nor the display copy was written.\n"
               "pictavo-cli: b.gif: neither the thumbnail nor the display copy was written.\n");
-    // As in the wizard, the pictures are still on the pages.
-    EXPECT_EQ(ListedPictures(job.target), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    // As in the wizard, pictures without their copies are left out of the album.
+    EXPECT_EQ(ListedPictures(job.target), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));
+}
+
+TEST(CliProgram, APageThatCannotBeWrittenIsNamedAndExitsOne) {
+    CliJob job;
+    job.UseFakeWorker(0);
+    Pictures(job, {"a.jpg"});
+    // A folder where photos.js belongs cannot be replaced by a file.
+    std::filesystem::create_directories(job.target / "photos.js" / "inside");
+    ProgramResult result = job.Run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pictavo-cli: photos.js could not be written.\n");
+    EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));
 }
 
 TEST(CliProgram, AtMostNWorkersAliveAtOnce) {

@@ -1,6 +1,7 @@
 #include "wizard/generator/AlbumBuild.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/Files.h"
@@ -55,6 +56,12 @@ bool AlbumBuild::Run() {
 
 bool AlbumBuild::Run(const PictureConversion& convert) {
     Start();
+    // Joined to an empty folder name, every file would land in the current folder.
+    if (job.SourcePath.empty() || job.StorePath.empty()) {
+        shortfall.noFolder = true;
+        ShowProgress(1, 1);
+        return Running();
+    }
     ClearTarget();
     CompleteDirectories();
     std::vector<PictureWork> pictures;
@@ -65,12 +72,19 @@ bool AlbumBuild::Run(const PictureConversion& convert) {
     const std::vector<bool> listed = convert(pictures);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (i >= listed.size() || !listed[i]) continue;
+        // The worker removes an old output before it writes, so what is there is this run's.
+        std::error_code error;
+        if (!std::filesystem::exists(pictures[i].thumbnail.output, error) ||
+            !std::filesystem::exists(pictures[i].displayCopy.output, error)) {
+            shortfall.unconverted.push_back(pictures[i].name);
+            continue;
+        }
         lstGenerated.push_back(OutputName(pictures[i].name));
         listedSources.push_back(pictures[i].name);
     }
 
     // The pages are written after a Cancel too, for the pictures listed by then.
-    WritePagesFor(lstGenerated);
+    shortfall.unwritten = WritePagesFor(lstGenerated);
     WriteFactsFor(listedSources);
     ShowProgress(static_cast<double>(lstGenerated.size()) + 1, maximum);
     return Running();
@@ -81,12 +95,14 @@ std::vector<bool> AlbumBuild::ConvertOneAfterAnother(const std::vector<PictureWo
     const double maximum = static_cast<double>(pictures.size()) + 1;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!Running()) break;
-        RunJob(pictures[i].thumbnail);
+        const bool thumbnail = RunJob(pictures[i].thumbnail);
         ProcessEvents();
         // A picture cancelled after its thumbnail is not listed; the thumbnail stays.
         if (!Running()) break;
-        RunJob(pictures[i].displayCopy);
-        listed[i] = true;
+        const bool displayCopy = RunJob(pictures[i].displayCopy);
+        // A worker that never started made no copy; an old one there is not this run's.
+        listed[i] = thumbnail && displayCopy;
+        if (!listed[i]) shortfall.unconverted.push_back(pictures[i].name);
         ShowProgress(static_cast<double>(i) + 1, maximum);
         ProcessEvents();
     }
@@ -97,6 +113,7 @@ void AlbumBuild::Start() {
     *window.RunFlag = 1;
     lstGenerated.clear();
     listedSources.clear();
+    shortfall = {};
 }
 
 void AlbumBuild::ClearTarget() {
@@ -104,18 +121,17 @@ void AlbumBuild::ClearTarget() {
     if (!window.AskYesNo || !window.AskYesNo(kQuestion, "Question")) return;
 
     // Deleting by pattern in the source folder itself would take the user's own pictures:
-    // there only what an album writes goes.
-    // The same folder however it is spelled (links, "..", a trailing separator).
+    // there only what this build writes goes (the same folder however it is spelled).
     const bool sourceFolder = platform::SameFile(job.StorePath, job.SourcePath);
-    auto isAlbumFile = [&](const std::string& name) {
-        if (name == "index.htm" || name == "photo.htm" || name == "album.htm" || name == "photos.js" ||
-            name == "photos-info.js" || name.starts_with("thumb_") || name.starts_with("org_") ||
-            name.starts_with("large_"))
-            return true;
-        for (const std::string& support : fileCopyTo)
-            if (name == support) return true;
-        return false;
-    };
+    std::set<std::string> albumFiles = {"index.htm", "photo.htm", "album.htm", "photos.js", "photos-info.js"};
+    if (sourceFolder) {
+        albumFiles.insert(fileCopyTo.begin(), fileCopyTo.end());
+        for (const std::string& picture : ListFiles(job.SourcePath, kPicturePatterns)) {
+            const std::string output = OutputName(picture);
+            albumFiles.insert({ThumbnailName(output), DisplayCopyName(output), LargeCopyName(output)});
+        }
+    }
+    auto isAlbumFile = [&](const std::string& name) { return albumFiles.count(name) > 0; };
     for (const char* pattern : kDeletePatterns) {
         for (const std::string& name : ListFiles(job.StorePath, pattern)) {
             if (sourceFolder && !isAlbumFile(name)) continue;
@@ -138,8 +154,8 @@ PictureWork AlbumBuild::WorkFor(const std::string& sourceName) const {
     return {sourceName, ThumbnailJob(job, sourceName), DisplayCopyJob(job, sourceName)};
 }
 
-void AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
-    WritePages(
+std::vector<std::string> AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
+    return WritePages(
         {TemplateDirectory(), job.StorePath, job.TemplateType, job.PageTitle, job.PageInfo, fileCopyTo},
         outputNames);
 }
@@ -148,11 +164,12 @@ void AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames, bool
     WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies);
 }
 
-void AlbumBuild::RunJob(const ResizeJob& resize) const {
+bool AlbumBuild::RunJob(const ResizeJob& resize) const {
     try {
         runResize(places.worker.string(), resize.program, resize);
+        return true;
     } catch (const WorkerNotStarted&) {
-        // That file is not made; the picture is listed all the same.
+        return false;
     }
 }
 

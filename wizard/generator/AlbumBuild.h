@@ -20,6 +20,18 @@ struct AlbumWindow {
     int* RunFlag = nullptr;
 };
 
+// What a build could not do, for the page or the program that reports it.
+struct AlbumShortfall {
+    // No source or no album folder was given: nothing was written anywhere.
+    bool noFolder = false;
+    // Pictures left out of the album because the worker wrote no thumbnail or no display copy.
+    std::vector<std::string> unconverted;
+    // Files of the album (pages, photos.js, support files) that could not be written.
+    std::vector<std::string> unwritten;
+
+    bool None() const { return !noFolder && unconverted.empty() && unwritten.empty(); }
+};
+
 // The album build: listing, worker runs, page output. It knows no widgets; the generation
 // page and pictavo-cli drive it.
 class AlbumBuild {
@@ -35,6 +47,7 @@ public:
     bool Run(const PictureConversion& convert);
 
     const std::vector<std::string>& Generated() const { return lstGenerated; }
+    const AlbumShortfall& Shortfall() const { return shortfall; }
 
     // The jobs of a listed picture, thumbnail first.
     PictureWork WorkFor(const std::string& sourceName) const;
@@ -43,8 +56,8 @@ private:
     // Sets the run flag to 1 and empties the list of pictures done.
     void Start();
     // Asks the question when the target holds image files and, on Yes, deletes by pattern:
-    // "*.htm", "*.jpg", "*.gif", "*.js". When the target is the source folder only the
-    // album's own files among them go.
+    // "*.htm", "*.jpg", "*.gif", "*.js". When the target is the source folder only the files
+    // this build writes go: the copies of its pictures, its pages and the set's support files.
     void ClearTarget();
     // Gives SourcePath and StorePath a trailing separator.
     void CompleteDirectories();
@@ -53,13 +66,15 @@ private:
     // The wizard's conversion: each picture's thumbnail, then its display copy, with the
     // window's events processed after each and Cancel taking effect there.
     std::vector<bool> ConvertOneAfterAnother(const std::vector<PictureWork>& pictures);
-    // Writes the pages, photos.js and the support files for these output names.
-    void WritePagesFor(const std::vector<std::string>& outputNames) const;
+    // Writes the pages, photos.js and the support files for these output names; the files
+    // that could not be written.
+    std::vector<std::string> WritePagesFor(const std::vector<std::string>& outputNames) const;
     // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order.
     void WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies = false) const;
 
     bool Running() const { return *window.RunFlag != 0; }
-    void RunJob(const ResizeJob& job) const;
+    // False when the worker could not be started.
+    bool RunJob(const ResizeJob& job) const;
     void ShowProgress(double value, double maximum) const;
     void ProcessEvents() const;
     std::string TemplateDirectory() const;
@@ -71,4 +86,5 @@ private:
     std::vector<std::string> fileCopyTo;
     std::vector<std::string> lstGenerated;
     std::vector<std::string> listedSources;  // the source of each entry of lstGenerated
+    AlbumShortfall shortfall;
 };

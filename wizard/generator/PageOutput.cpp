@@ -25,8 +25,9 @@ std::optional<std::string> TemplateText(const PageJob& job, const std::string& n
 }
 
 // A page ends with one more CR LF, an empty last line.
-void WritePage(const PageJob& job, const std::string& name, const std::string& text) {
-    WriteTextFile(job.storePath + name, text + "\r\n");
+void WritePage(const PageJob& job, const std::string& name, const std::string& text,
+               std::vector<std::string>& unwritten) {
+    if (!WriteTextFile(job.storePath + name, text + "\r\n")) unwritten.push_back(name);
 }
 
 std::vector<std::string> LayoutLines(const PageJob& job) {
@@ -41,7 +42,7 @@ std::string ReplaceTitleAndInfo(const std::string& text, const PageJob& job) {
 }
 
 void WritePicturePage(const PageJob& job, const AlbumStyle& style, const std::vector<std::string>& layout,
-                      const std::vector<std::string>& outputNames) {
+                      const std::vector<std::string>& outputNames, std::vector<std::string>& unwritten) {
     const auto text = TemplateText(job, style.pictureTemplate);
     if (!text) return;
     // The page's script shows every picture; "<<picture>>" gets the first, so that the page
@@ -50,37 +51,35 @@ void WritePicturePage(const PageJob& job, const AlbumStyle& style, const std::ve
     std::string page = ReplaceTitleAndInfo(*text, job);
     page = ReplaceAll(page, "<<thepicture>>", layout[2]);
     page = ReplaceAll(page, "<<picture>>", picture);
-    WritePage(job, "photo.htm", ReplaceAll(page, "<<version>>", kVersion));
+    WritePage(job, "photo.htm", ReplaceAll(page, "<<version>>", kVersion), unwritten);
 }
 
-void CopySupportFiles(const PageJob& job) {
+// Copied as the pages are written, whole or not at all.
+void CopySupportFiles(const PageJob& job, std::vector<std::string>& unwritten) {
     for (const std::string& name : job.supportFiles) {
-        const std::string from = job.templateDirectory + "/" + name;
-        std::ifstream in(from, std::ios::binary);
+        std::ifstream in(job.templateDirectory + "/" + name, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        if (in && HoldsBytes(job.storePath + name, bytes.str())) continue;
-        std::error_code error;
-        std::filesystem::copy_file(from, job.storePath + name,
-                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (!in || !WriteTextFile(job.storePath + name, bytes.str())) unwritten.push_back(name);
     }
 }
 
 void WriteThumbnailPage(const PageJob& job, const AlbumStyle& style, const std::vector<std::string>& layout,
-                        const std::vector<std::string>& outputNames) {
+                        const std::vector<std::string>& outputNames, std::vector<std::string>& unwritten) {
     const auto text = TemplateText(job, style.thumbnailTemplate);
     if (!text) return;
     const std::string page = ReplaceAll(ReplaceTitleAndInfo(*text, job), "<<version>>", kVersion);
     WritePage(
         job, style.thumbnailPage,
-        ReplaceAll(page, "<<thumbs>>", ThumbnailTable(layout[style.cellLine], style.columns, outputNames)));
+        ReplaceAll(page, "<<thumbs>>", ThumbnailTable(layout[style.cellLine], style.columns, outputNames)),
+        unwritten);
 }
 
 // The web album's entry page gets its title only.
-void WriteEntryPage(const PageJob& job) {
+void WriteEntryPage(const PageJob& job, std::vector<std::string>& unwritten) {
     const auto text = TemplateText(job, "album.htm");
     if (!text) return;
-    WritePage(job, "index.htm", ReplaceAll(*text, "<<pageTitle>>", job.pageTitle));
+    WritePage(job, "index.htm", ReplaceAll(*text, "<<pageTitle>>", job.pageTitle), unwritten);
 }
 
 }  // namespace
@@ -100,12 +99,15 @@ std::vector<std::string> PicturesScript(const std::vector<std::string>& outputNa
     return lines;
 }
 
-void WritePages(const PageJob& job, const std::vector<std::string>& outputNames) {
+std::vector<std::string> WritePages(const PageJob& job, const std::vector<std::string>& outputNames) {
+    std::vector<std::string> unwritten;
     const AlbumStyle style = StyleFor(job.templateType);
     const std::vector<std::string> layout = LayoutLines(job);
-    WritePicturePage(job, style, layout, outputNames);
-    WriteTextFile(job.storePath + "photos.js", JoinTextLines(PicturesScript(outputNames)));
-    CopySupportFiles(job);
-    WriteThumbnailPage(job, style, layout, outputNames);
-    if (style.WritesEntryPage()) WriteEntryPage(job);
+    WritePicturePage(job, style, layout, outputNames, unwritten);
+    if (!WriteTextFile(job.storePath + "photos.js", JoinTextLines(PicturesScript(outputNames))))
+        unwritten.push_back("photos.js");
+    CopySupportFiles(job, unwritten);
+    WriteThumbnailPage(job, style, layout, outputNames, unwritten);
+    if (style.WritesEntryPage()) WriteEntryPage(job, unwritten);
+    return unwritten;
 }

@@ -36,6 +36,7 @@ struct PageJob {
 std::vector<std::string> PicturesScript(const std::vector<std::string>& outputNames);
 
 // Writes the picture page, photos.js, the support files (after photos.js, so a support file
-// of that name wins), the thumbnail page and, for the web album, the entry page. Each step
-// that fails is passed over; the others still run.
-void WritePages(const PageJob& job, const std::vector<std::string>& outputNames);
+// of that name wins), the thumbnail page and, for the web album, the entry page, each in one
+// step (a file that cannot be written keeps its old content). A step that fails is passed
+// over and the others still run; the result names the files that could not be written.
+std::vector<std::string> WritePages(const PageJob& job, const std::vector<std::string>& outputNames);

@@ -1,5 +1,7 @@
 #include "wizard/generator/TextFile.h"
 
+#include <QSaveFile>
+#include <QString>
 #include <fstream>
 #include <sstream>
 
@@ -45,8 +47,13 @@ bool HoldsBytes(const std::string& path, std::string_view bytes) {
 bool WriteTextFile(const std::string& path, std::string_view bytes) {
     // A file that holds the bytes already is left as it is, so a rebuild touches only what changed.
     if (HoldsBytes(path, bytes)) return true;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    // Written beside it and renamed over it: a full disk or a kill leaves the old file whole,
+    // never one cut short.
+    QSaveFile out(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }

@@ -20,6 +20,6 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // True when the file exists and holds exactly these bytes.
 bool HoldsBytes(const std::string& path, std::string_view bytes);
 
-// Replaces the file with the bytes, unless it holds them already; false when it cannot be
-// written.
+// Replaces the file with the bytes in one step (a temporary file renamed over it), unless it
+// holds them already; false when it cannot be written, and then the old file is as it was.
 bool WriteTextFile(const std::string& path, std::string_view bytes);

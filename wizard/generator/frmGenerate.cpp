@@ -66,6 +66,7 @@ void frmGenerate::Form_Load() {
 void frmGenerate::tmrGenerate_Timer() {
     tmrGenerate->stop();
     const bool complete = build->Run();
+    LastBuildShortfall = build->Shortfall();
     // The step closes this page: nothing of it may be touched afterwards.
     NavigatePage(CurrentPageIndex, complete);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "wizard/generator/AlbumBuild.h"
 #include "wizard/shell/WizardPage.h"
 
-class AlbumBuild;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -30,3 +30,6 @@ private:
     int runFlag = 0;
     std::unique_ptr<AlbumBuild> build;
 };
+
+// What the last build could not do: the result page tells the user.
+inline AlbumShortfall LastBuildShortfall;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Unprivileged.h"
 #include "tests/wizard/generator/support/AlbumSandbox.h"
 #include "wizard/generator/AlbumBuild.h"
+#include "wizard/generator/PageOutput.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ protected:
         build.Prepare();
         const bool complete = build.Run();
         generated = build.Generated();
+        shortfall = build.Shortfall();
         return complete;
     }
 
@@ -41,6 +44,7 @@ protected:
     int events = 0;
     int cancelAtEvent = -1;
     Names questions, generated;
+    AlbumShortfall shortfall;
     std::vector<std::pair<double, double>> progress;
 };
 
@@ -89,9 +93,12 @@ TEST_F(AlbumBuilds, PhoneCameraAndWebPicturesAreListed) {
     AlbumSandbox::Put(sandbox.source / "u.psd", "");
 
     EXPECT_TRUE(Build());
-    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg",     "c.jpg", "d.jpg", "f.jpg", "g.jpg", "h.jpg",
-                                "i.jpg", "IMG_1.jpg", "j.jpg", "k.jpg", "l.jpg", "m.jpg", "n.jpg",
-                                "o.jpg", "p.jpg",     "q.jpg", "r.jpg", "s.jpg", "t.jpg"}));
+    // Every one is taken up; the empty files the worker cannot convert are left out and named.
+    EXPECT_EQ(generated, (Names{"a.jpg"}));
+    EXPECT_EQ(
+        shortfall.unconverted,
+        (Names{"b.WEBP", "c.wmf", "d.dib", "f.heif", "g.avif", "h.jxl", "i.TIF", "IMG_1.HEIC", "j.tiff",
+               "k.dng", "l.CR2", "m.cr3", "n.nef", "o.arw", "p.orf", "q.rw2", "r.raf", "s.pef", "t.SRW"}));
     // The worker already reads PNG: it reaches the album as a picture.
     EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_a.jpg").substr(0, 2), "\xff\xd8");
 }
@@ -114,23 +121,30 @@ TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
     AlbumSandbox::AddPicture(sandbox.source, "a.jpg", "tiny.jpg");
     AlbumSandbox::AddPicture(sandbox.source, "b.gif");
     AlbumSandbox::AddPicture(sandbox.source, "c.bmp", "tiny.bmp");
-    // An earlier album in the same folder.
-    for (const char* name : {"thumb_x.jpg", "org_x.jpg", "large_x.jpg", "index.htm", "photo.htm", "photos.js",
+    // An earlier album of these pictures in the same folder.
+    for (const char* name : {"thumb_a.jpg", "org_b.jpg", "large_c.jpg", "index.htm", "photo.htm", "photos.js",
                              "mini.js", "pixel.gif"})
         AlbumSandbox::Put(sandbox.source / name, "old");
+    // The user's own files that only look like an album's: no picture here has them as copies.
+    const Names users = {"org_chart.jpg", "thumb_up.gif", "large_print.jpg", "menu.js", "banner.htm"};
+    for (const std::string& name : users) AlbumSandbox::Put(sandbox.source / name, "the user's " + name);
     const std::string userJpeg = AlbumSandbox::Get(sandbox.source / "a.jpg");
     // The same folder, spelled another way.
     job.StorePath = (sandbox.target / ".." / "source").string() + "/";
 
     EXPECT_TRUE(Build(true));
     EXPECT_EQ(questions.size(), 1u);
+    // Files that are no pictures are named, left out, and kept.
     EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(shortfall.unconverted, (Names{"large_print.jpg", "org_chart.jpg", "thumb_up.gif"}));
     EXPECT_EQ(AlbumSandbox::Get(sandbox.source / "a.jpg"), userJpeg);
     EXPECT_TRUE(fs::exists(sandbox.source / "b.gif"));
-    EXPECT_FALSE(fs::exists(sandbox.source / "thumb_x.jpg"));
-    EXPECT_FALSE(fs::exists(sandbox.source / "org_x.jpg"));
-    EXPECT_FALSE(fs::exists(sandbox.source / "large_x.jpg"));
+    EXPECT_FALSE(fs::exists(sandbox.source / "large_c.jpg"));
+    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "thumb_a.jpg"), "old");
+    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "org_b.jpg"), "old");
     EXPECT_TRUE(fs::exists(sandbox.source / "thumb_b.jpg"));
+    for (const std::string& name : users)
+        EXPECT_EQ(AlbumSandbox::Get(sandbox.source / name), "the user's " + name);
     EXPECT_NE(AlbumSandbox::Get(sandbox.source / "index.htm"), "old");
 }
 
@@ -176,48 +190,92 @@ TEST_F(AlbumBuilds, ACancelBeforeTheBuildStartsHasNoEffect) {
     EXPECT_EQ(generated, (Names{"a.jpg"}));
 }
 
-TEST_F(AlbumBuilds, WithoutTheWorkerEveryPictureIsStillListed) {
-    fs::remove(sandbox.program / "process");
-    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+TEST_F(AlbumBuilds, PicturesTheWorkerDidNotConvertAreLeftOutAndNamed) {
     AlbumSandbox::AddPicture(sandbox.source, "b.jpg", "tiny.jpg");
+    AlbumSandbox::Put(sandbox.source / "broken.gif", "GIF89a cut short");
     EXPECT_TRUE(Build());
-    EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg"}));
-    EXPECT_FALSE(Made("thumb_a.jpg"));
-    EXPECT_NE(AlbumSandbox::Get(sandbox.target / "album.htm").find("thumb_b.jpg"), std::string::npos);
+    EXPECT_EQ(generated, (Names{"b.jpg"}));
+    EXPECT_EQ(shortfall.unconverted, (Names{"broken.gif"}));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"),
+              "var varPictures = new Array();\r\nvarPictures[0] = 'org_b.jpg'\r\n");
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "album.htm").find("broken"), std::string::npos);
+
+    // Without the worker nothing is converted: old copies from an earlier build do not count.
+    fs::remove(sandbox.program / "process");
+    EXPECT_TRUE(Build(false));
+    EXPECT_TRUE(generated.empty());
+    EXPECT_EQ(shortfall.unconverted, (Names{"b.jpg", "broken.gif"}));
+    EXPECT_TRUE(Made("thumb_b.jpg"));
 }
 
 TEST_F(AlbumBuilds, FoldersOfMoreThan32767PicturesWork) {
     // The counts are what is tested, not the pictures: each failed start is quicker than a run.
     fs::remove(sandbox.program / "process");
     constexpr int kPictures = 32769;  // a count and a last position past 16 bits
+    Names names;
     for (int i = 0; i < kPictures; ++i) {
         std::string name = "p";
         name += std::to_string(100000 + i);
         AlbumSandbox::Put(sandbox.source / (name + ".gif"), "");
+        names.push_back(name + ".jpg");
     }
     EXPECT_TRUE(Build());
-    ASSERT_EQ(generated.size(), std::size_t{kPictures});
-    EXPECT_EQ(generated.back(), "p132768.jpg");
+    ASSERT_EQ(shortfall.unconverted.size(), std::size_t{kPictures});
+    EXPECT_EQ(shortfall.unconverted.back(), "p132768.gif");
     EXPECT_EQ(progress.front(), (std::pair<double, double>{0, kPictures + 1}));
-    EXPECT_EQ(progress.back(), (std::pair<double, double>{kPictures + 1, kPictures + 1}));
-    const std::string script = AlbumSandbox::Get(sandbox.target / "photos.js");
-    EXPECT_TRUE(script.ends_with("varPictures[32768] = 'org_p132768.jpg'\r\n"));
+    EXPECT_EQ(progress[progress.size() - 2], (std::pair<double, double>{kPictures, kPictures + 1}));
+    EXPECT_EQ(PicturesScript(names).back(), "varPictures[32768] = 'org_p132768.jpg'");
 }
 
 TEST_F(AlbumBuilds, ASourceThatCannotBeListedGivesAnEmptyAlbum) {
-    // The current folder has pictures: none of them may be taken.
+    job.SourcePath = (sandbox.root / "missing").string();
+    EXPECT_TRUE(Build());
+    EXPECT_TRUE(generated.empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"), "var varPictures = new Array();\r\n");
+}
+
+TEST_F(AlbumBuilds, AnEmptyFolderNameWritesNothingAnywhere) {
+    // The current folder has pictures and would receive the album: nothing may touch it.
     const fs::path before = fs::current_path();
-    AlbumSandbox::AddPicture(sandbox.root, "elsewhere.gif");
-    fs::current_path(sandbox.root);
-    for (const std::string& source : {(sandbox.root / "missing").string(), std::string()}) {
+    const fs::path current = sandbox.root / "current";
+    fs::create_directories(current);
+    AlbumSandbox::AddPicture(current, "elsewhere.gif");
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    fs::current_path(current);
+    for (const auto& [source, store] : {std::pair{std::string(), sandbox.target.string()},
+                                        std::pair{sandbox.source.string(), std::string()}}) {
         job.SourcePath = source;
-        progress.clear();
+        job.StorePath = store;
         EXPECT_TRUE(Build());
-        EXPECT_TRUE(generated.empty()) << source;
-        EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}}));
+        EXPECT_TRUE(shortfall.noFolder);
+        EXPECT_TRUE(generated.empty());
+        EXPECT_EQ(AlbumSandbox::Names(current), (Names{"elsewhere.gif"}));
+        EXPECT_TRUE(AlbumSandbox::Names(sandbox.target).empty());
     }
     fs::current_path(before);
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"), "var varPictures = new Array();\r\n");
+    EXPECT_EQ(AlbumSandbox::Names(sandbox.source), (Names{"a.gif"}));
+}
+
+TEST_F(AlbumBuilds, APageThatCannotBeWrittenKeepsTheOldOneAndIsNamed) {
+    AlbumSandbox::AddPicture(sandbox.source, "a.gif");
+    // A folder where photos.js belongs cannot be replaced by a file.
+    fs::create_directories(sandbox.target / "photos.js" / "inside");
+    EXPECT_TRUE(RunUnprivileged(sandbox.root, [&] {
+        EXPECT_TRUE(Build());
+        EXPECT_EQ(shortfall.unwritten, (Names{"photos.js"}));
+        const std::string entry = AlbumSandbox::Get(sandbox.target / "index.htm");
+
+        // In a folder that may not be changed, each page that changed is named and its old
+        // version stays whole; what holds its bytes already needs no writing.
+        job.PageTitle = "Another title";
+        fs::permissions(sandbox.target, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_TRUE(Build());
+        fs::permissions(sandbox.target, fs::perms::owner_all);
+        EXPECT_EQ(shortfall.unwritten, (Names{"photo.htm", "photos.js", "album.htm", "index.htm"}));
+        EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "index.htm"), entry);
+        EXPECT_EQ(AlbumSandbox::Names(sandbox.target).size(), 9u) << "a file was left behind";
+    }));
 }
 
 TEST_F(AlbumBuilds, TheAdvancedModeKeepsTheUsersValues) {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "tests/wizard/shell/support/FrameRig.h"
+#include "wizard/generator/frmGenerate.h"
 #include "wizard/shell/LogoLink.h"
 #include "wizard/shell/frmResult.h"
 #include "wizard/shell/modExecute.h"
@@ -29,6 +30,8 @@ private slots:
     void boxFromTheSettings();
     void boxChangesGoStraightIntoTheSettings();
     void logoOpensTheHomePage();
+    void whatTheBuildCouldNotDoIsSaid_data();
+    void whatTheBuildCouldNotDoIsSaid();
 };
 
 void ResultTest::textsCaptionAndButtons() {
@@ -84,6 +87,47 @@ void ResultTest::logoOpensTheHomePage() {
     QTest::mouseClick(ShowResult().Image1, Qt::LeftButton);
     QCOMPARE(rig.seams.shell.opened.size(), size_t(1));
     QCOMPARE(rig.seams.shell.opened[0].target, HomePageUrl);
+}
+
+void ResultTest::whatTheBuildCouldNotDoIsSaid_data() {
+    QTest::addColumn<bool>("noFolder");
+    QTest::addColumn<QStringList>("unconverted");
+    QTest::addColumn<QStringList>("unwritten");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one picture")
+        << false << QStringList{"broken.jpg"} << QStringList{}
+        << "Pictavo has created your album, but not all of it. 1 picture could not be "
+           "converted and is left out: broken.jpg.";
+    QTest::newRow("many pictures and a page")
+        << false << QStringList{"a.jpg", "b.gif", "c.bmp", "d.jpg", "e.jpg", "f.jpg"}
+        << QStringList{"photos.js"}
+        << "Pictavo has created your album, but not all of it. 6 pictures could not be converted and are "
+           "left "
+           "out: a.jpg, b.gif, c.bmp, d.jpg and 2 more. These files of the album could not be written and "
+           "keep "
+           "their older version, if any: photos.js.";
+    QTest::newRow("no folder")
+        << true << QStringList{} << QStringList{}
+        << "Pictavo could not create your album: no folder was chosen for the pictures "
+           "or for the album, so nothing was written.";
+}
+
+void ResultTest::whatTheBuildCouldNotDoIsSaid() {
+    QFETCH(bool, noFolder);
+    QFETCH(QStringList, unconverted);
+    QFETCH(QStringList, unwritten);
+    QFETCH(QString, said);
+    LastBuildShortfall = {noFolder, {}, {}};
+    for (const QString& name : unconverted) LastBuildShortfall.unconverted.push_back(name.toStdString());
+    for (const QString& name : unwritten) LastBuildShortfall.unwritten.push_back(name.toStdString());
+    FrameRig rig(ResultLast);
+    frmResult& page = ShowResult();
+    LastBuildShortfall = {};
+    QCOMPARE(page.labInfo->text(),
+             said + "\n\r\n\rThanks for using Pictavo. Press Exit or Next to close the application.");
+    // The check box stands below the longer text.
+    QVERIFY(page.chkOnExit->y() >= page.labInfo->y() + page.labInfo->heightForWidth(page.labInfo->width()));
+    SaveScreen(rig.Frame(), "result-" + QString(QTest::currentDataTag()).replace(' ', '-'));
 }
 
 QTEST_MAIN(ResultTest)
