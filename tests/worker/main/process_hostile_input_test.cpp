@@ -130,10 +130,8 @@ TEST(HostileInput, IsRefusedOrConvertedQuicklyWithinItsBudget) {
         SCOPED_TRACE(input.name);
         WorkerSandbox box;
         input.make(box.Path("in.jpg"));
-        const auto start = std::chrono::steady_clock::now();
         const WorkerOutcome outcome =
             RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"), "-a", "100", "100", "74"});
-        const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(outcome.exitStatus, input.exitStatus) << outcome.standardError;
         if (input.exitStatus == 0) {
             const std::optional<JpegFacts> facts = ReadJpeg(box.Path("out.jpg"));
@@ -144,7 +142,8 @@ TEST(HostileInput, IsRefusedOrConvertedQuicklyWithinItsBudget) {
             EXPECT_EQ(box.Listing(), std::vector<std::string>{"in.jpg"});
         }
 #ifndef PICTAVO_SANITIZED  // the sanitizers' shadow memory and checks change both figures
-        EXPECT_LT(elapsed, std::chrono::seconds(1));
+        // Processor time, not wall time: the suite runs in parallel on a shared machine.
+        EXPECT_LT(outcome.cpuTime, std::chrono::seconds(1));
         EXPECT_LE(outcome.peakKilobytes, input.peakMebibytes * 1024);
 #endif
     }

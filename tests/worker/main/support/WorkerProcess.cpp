@@ -80,6 +80,8 @@ WorkerOutcome WorkerProcess::Finish() {
     pid = -1;
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
     outcome.peakKilobytes = usage.ru_maxrss;
+    outcome.cpuTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 // error captured.
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace worker_test {
 struct WorkerOutcome {
     int exitStatus = -1;  // -1 when the process did not exit normally
     std::string standardError;
-    long peakKilobytes = 0;  // its peak resident memory
+    long peakKilobytes = 0;                // its peak resident memory
+    std::chrono::microseconds cpuTime{0};  // user and system time, which other load barely changes
 };
 
 // The built `process` beside the other programs.
