@@ -123,7 +123,8 @@ async function expectPicture(frame, album, i, prefix = 'org_') {
     return file === want.file && img.complete && img.naturalWidth > 0 && img.alt === want.alt &&
       document.getElementById('position').textContent === want.position;
   };
-  const deadline = Date.now() + 5000;
+  // Generous: under a parallel suite on a shared machine a picture can take seconds to show.
+  const deadline = Date.now() + 15000;
   for (;;) {
     try {
       await frame.waitForFunction(shows, expected, { timeout: Math.max(1, deadline - Date.now()) });
