@@ -3,12 +3,14 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/MemoryReader.h"
+#include "worker/imaging/Shrink.h"
 
 namespace imaging {
 namespace {
@@ -93,18 +95,34 @@ public:
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
 
-    Status Decode(int, int, Raster& out) override {
+    // A large picture wanted small is shrunk as it decodes, unless it is interlaced.
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
         PngReader reader(*file);
         if (!reader.Ready()) return OutOfMemory;
         if (Status s = reader.ReadInfo(); s != Ok) return s;
+        const int channels = alpha ? 4 : 3;
+        const ShrinkFactors factors = png_get_interlace_type(reader.png, reader.info) == PNG_INTERLACE_NONE
+            ? ShrinkFactorsFor(width, height, channels, minWidth, minHeight)
+            : ShrinkFactors{};
         Raster raster;
-        if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
+        if (Status s = NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down),
+                                 channels, raster);
+            s != Ok)
+            return s;
+        std::optional<Shrinker> shrinker;
+        try {
+            if (factors.Any()) shrinker.emplace(factors, width, raster);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
         Progress progress;
-        if (Status s = ReadRows(reader, raster, progress); s != Ok) {
+        const Status read = ReadRows(reader, raster, shrinker ? &*shrinker : nullptr, progress);
+        const int rowsDone = shrinker ? shrinker->Finish() : progress.row;
+        if (read != Ok) {
             // Data cut off or broken: the rows read stand, grey below them. Each later pass of
             // an interlaced picture only refines what the first one drew whole.
-            if (progress.pass < 0 || (progress.pass == 0 && progress.row == 0)) return s;
-            if (progress.pass == 0) PaintMissingRows(raster, progress.row);
+            if (progress.pass < 0 || (progress.pass == 0 && rowsDone == 0)) return read;
+            if (progress.pass == 0) PaintMissingRows(raster, rowsDone);
         }
         png_charp name = nullptr;
         int compression = 0;
@@ -126,7 +144,7 @@ private:
     // Gamma is left as stored; only an embedded profile changes the colours. The rows are
     // read as libpng displays them, each pass filling the blocks of the next, so that a
     // picture cut off in a later pass is whole at a lower resolution.
-    static Status ReadRows(PngReader& reader, Raster& out, Progress& progress) {
+    static Status ReadRows(PngReader& reader, Raster& out, Shrinker* shrinker, Progress& progress) {
         png_structp png = reader.png;
         if (setjmp(png_jmpbuf(png))) return GenericError;
         png_set_expand(png);
@@ -135,9 +153,19 @@ private:
         const int passes = png_set_interlace_handling(png);
         png_read_update_info(png, reader.info);
         const size_t stride = size_t(out.width) * out.channels;
+        const png_uint_32 height = png_get_image_height(png, reader.info);
         if (png_get_channels(png, reader.info) != out.channels ||
-            png_get_rowbytes(png, reader.info) != stride)
+            png_get_rowbytes(png, reader.info) !=
+                size_t(png_get_image_width(png, reader.info)) * out.channels)
             return GenericError;
+        if (shrinker) {
+            for (png_uint_32 y = 0; y < height; ++y) {
+                progress = {0, int(y)};
+                png_read_row(png, shrinker->Row(), nullptr);
+                shrinker->AddRow();
+            }
+            return Ok;
+        }
         for (int pass = 0; pass < passes; ++pass) {
             for (int y = 0; y < out.height; ++y) {
                 progress = {pass, y};

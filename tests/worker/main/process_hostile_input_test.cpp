@@ -52,20 +52,24 @@ Bytes PngChunk(const Bytes& type, const Bytes& data) {
         Be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-// A valid grey PNG of side by side zeros: deflate packs them a thousandfold, 164 KB for 13000.
+// A valid grey PNG of side by side zeros; deflate packs them 200-fold at its fastest level.
 Bytes ZeroPng(uint32_t side) {
     const Bytes row(side + 1, '\0');  // the filter byte and the samples
     z_stream z{};
     deflateInit(&z, 1);
-    Bytes data(deflateBound(&z, uLong(row.size()) * side), '\0');
-    z.next_out = reinterpret_cast<Bytef*>(data.data());
-    z.avail_out = uInt(data.size());
+    Bytes data;
+    char out[1 << 16];
     for (uint32_t y = 0; y < side; ++y) {
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
         z.avail_in = uInt(row.size());
-        deflate(&z, y + 1 == side ? Z_FINISH : Z_NO_FLUSH);
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            data.append(out, sizeof out - z.avail_out);
+        } while (z.avail_out == 0);
     }
-    data.resize(z.total_out);
     deflateEnd(&z);
     return Bytes("\x89PNG\r\n\x1a\n", 8) +
         PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0\0", 5)) + PngChunk("IDAT", data) +
@@ -119,8 +123,8 @@ const std::vector<Hostile>& Inputs() {
         {"a JPEG of headers alone", WriteJpegHeaders, 2, 16},
         {"a 35-byte GIF: 13000 x 13000 screen, one pixel",
          [](const std::string& path) { WriteBytes(path, OnePixelOnAScreen(13000)); }, 0, 64},
-        {"a 164 KB PNG of 13000 x 13000 zeros",
-         [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 512},
+        {"a valid PNG of 13000 x 13000 zeros (0.7 MB)",
+         [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 64},
     };
     return inputs;
 }

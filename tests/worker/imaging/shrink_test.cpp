@@ -1,0 +1,70 @@
+// Shrinking on load: blocks averaged as rows arrive, the last ones narrower, colours weighted
+// by alpha; only large pictures, and never below twice the size wanted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "worker/imaging/Shrink.h"
+
+namespace {
+
+using imaging::Raster;
+using imaging::ShrinkFactors;
+
+Raster Shrunk(ShrinkFactors factors, int width, int height, int channels,
+              const std::function<std::array<uint8_t, 4>(int x, int y)>& pixel) {
+    Raster out;
+    EXPECT_EQ(imaging::NewRaster(imaging::ShrunkSide(width, factors.across),
+                                 imaging::ShrunkSide(height, factors.down), channels, out),
+              imaging::Ok);
+    imaging::Shrinker shrinker(factors, width, out);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            std::copy_n(pixel(x, y).begin(), channels, shrinker.Row() + x * channels);
+        shrinker.AddRow();
+    }
+    EXPECT_EQ(shrinker.Finish(), out.height);
+    return out;
+}
+
+TEST(Shrink, AveragesBlocksWithNarrowerOnesAtTheEdges) {
+    // 5 x 4 in blocks of 2 x 3: columns {0,1} {2,3} {4}, rows {0,1,2} {3}.
+    const Raster out = Shrunk({2, 3}, 5, 4, 3, [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x * 10), uint8_t(y * 10), uint8_t(x == 4 ? 200 : 0), 0};
+    });
+    ASSERT_EQ(out.width, 3);
+    ASSERT_EQ(out.height, 2);
+    auto at = [&](int x, int y, int c) { return int(out.pixels[(size_t(y) * 3 + x) * 3 + c]); };
+    EXPECT_EQ(at(0, 0, 0), 5);   // (0 + 10) / 2
+    EXPECT_EQ(at(1, 0, 0), 25);  // (20 + 30) / 2
+    EXPECT_EQ(at(2, 0, 0), 40);  // the one column 4
+    EXPECT_EQ(at(2, 0, 2), 200);
+    EXPECT_EQ(at(0, 0, 1), 10);  // (0 + 10 + 20) / 3
+    EXPECT_EQ(at(0, 1, 1), 30);  // the one row 3
+}
+
+TEST(Shrink, TransparentPixelsLendNoColour) {
+    // Opaque red beside transparent green: the block is red, half transparent.
+    const Raster out = Shrunk({2, 1}, 2, 1, 4, [](int x, int) {
+        return x == 0 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 255, 0, 0};
+    });
+    EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin(), out.pixels.end()),
+              (std::vector<uint8_t>{255, 0, 0, 128}));
+}
+
+TEST(Shrink, OnlyLargePicturesAndNeverBelowTwiceTheWantedSize) {
+    EXPECT_FALSE(imaging::ShrinkFactorsFor(4000, 4000, 4, 100, 100).Any());  // 64 MB is not large
+    const ShrinkFactors photo = imaging::ShrinkFactorsFor(13000, 13000, 3, 100, 74);
+    EXPECT_EQ(photo.across, 65);
+    EXPECT_EQ(photo.down, 87);
+    EXPECT_GE(imaging::ShrunkSide(13000, photo.down), 2 * 74);
+    const ShrinkFactors line = imaging::ShrinkFactorsFor(178956970, 1, 3, 100, 74);
+    EXPECT_EQ(line.across, 894784);
+    EXPECT_EQ(line.down, 1);
+    EXPECT_FALSE(imaging::ShrinkFactorsFor(13000, 13000, 3, 13000, 13000).Any());
+}
+
+}  // namespace
