@@ -6,6 +6,8 @@
 namespace imaging {
 namespace {
 
+size_t memoryHeld = 0;  // one job a process, on one thread
+
 // Tried in this order; no two signatures overlap.
 constexpr Format kFormats[] = {
     {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp},
@@ -13,6 +15,16 @@ constexpr Format kFormats[] = {
 };
 
 }  // namespace
+
+size_t RemainingMemory() { return kJobMemoryBudget - memoryHeld; }
+
+bool TakeMemory(size_t bytes) {
+    if (bytes > RemainingMemory()) return false;
+    memoryHeld += bytes;
+    return true;
+}
+
+void GiveMemory(size_t bytes) { memoryHeld -= bytes; }
 
 const Format* FormatOf(const uint8_t* bytes, size_t size) {
     for (const Format& format : kFormats)
@@ -34,8 +46,7 @@ Status CheckDecodedSize(int64_t width, int64_t height) {
 
 Status NewRaster(int width, int height, int channels, Raster& out) {
     try {
-        out = Raster{width, height, channels,
-                     PixelBytes(size_t(width) * size_t(height) * size_t(channels))};
+        out = Raster{width, height, channels, HeldBytes(size_t(width) * size_t(height) * size_t(channels))};
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

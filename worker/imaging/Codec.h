@@ -16,35 +16,49 @@ namespace imaging {
 // Pictures whose decoded pixels would exceed this fail with OutOfMemory, checked before
 // anything that size is allocated (after DCT scaling for JPEG).
 constexpr uint64_t kMaxDecodedPixels = 178956970;
-// Cap on a decoder's working memory (a progressive JPEG's coefficients, for one).
-constexpr size_t kMaxDecoderMemory = size_t{512} << 20;
-// A picture file larger than this is refused before it is read (half the decoder's cap).
-constexpr size_t kMaxFileBytes = kMaxDecoderMemory / 2;
+// Each job's memory, whatever its input claims: the file's bytes, every raster and a JPEG
+// decoder's working memory are taken from it together, and what does not fit fails with
+// OutOfMemory. It holds a 108 MP progressive photograph's coefficients with its file.
+constexpr size_t kJobMemoryBudget = size_t{512} << 20;
+// A picture file larger than this is refused before it is read.
+constexpr size_t kMaxFileBytes = kJobMemoryBudget / 2;
 
-// Memory for pixels that reads as zero without having been written (calloc's, which takes
-// fresh pages from the system for large blocks): a picture costs memory only where it is
-// drawn, so a file that claims a size its data cannot fill costs next to nothing. Elements
-// made without a value are left as they come; vectors of it are sized once, not regrown.
+// The part of the budget not held now; taking fails when the bytes do not fit.
+size_t RemainingMemory();
+bool TakeMemory(size_t bytes);
+void GiveMemory(size_t bytes);
+
+// Memory taken from the job's budget that reads as zero without having been written
+// (calloc's, which takes fresh pages from the system for large blocks): a picture costs
+// memory only where it is drawn, so a file that claims a size its data cannot fill costs
+// next to nothing. Elements made without a value are left as they come; vectors of it are
+// sized once, not regrown.
 template <class T>
-struct ZeroedAllocator {
+struct BudgetAllocator {
     using value_type = T;
-    ZeroedAllocator() = default;
+    BudgetAllocator() = default;
     template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    BudgetAllocator(const BudgetAllocator<U>&) {}
     T* allocate(size_t n) {
+        if (n > kJobMemoryBudget / sizeof(T) || !TakeMemory(n * sizeof(T))) throw std::bad_alloc();
         if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        GiveMemory(n * sizeof(T));
         throw std::bad_alloc();
     }
-    void deallocate(T* p, size_t) { std::free(p); }
+    void deallocate(T* p, size_t n) {
+        GiveMemory(n * sizeof(T));
+        std::free(p);
+    }
     template <class U>
     void construct(U*) noexcept {}
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+    friend bool operator==(const BudgetAllocator&, const BudgetAllocator&) { return true; }
 };
-using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+// Bytes of pictures and files, held against the budget.
+using HeldBytes = std::vector<uint8_t, BudgetAllocator<uint8_t>>;
 
 // Decoded pixels: 8 bits a channel, RGB (3 channels) or RGBA with straight alpha (4),
 // rows top-down and tightly packed, in sRGB.
@@ -52,18 +66,18 @@ struct Raster {
     int width = 0;
     int height = 0;
     int channels = 0;
-    PixelBytes pixels;
+    HeldBytes pixels;
 };
 
 // The bytes of a picture file, in memory; they stay valid while any decoder holds them.
 class FileBytes {
 public:
-    explicit FileBytes(std::vector<uint8_t> bytes) : storage(std::move(bytes)) {}
+    explicit FileBytes(HeldBytes bytes) : storage(std::move(bytes)) {}
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
 private:
-    const std::vector<uint8_t> storage;
+    const HeldBytes storage;
 
 public:
     const uint8_t* const data = storage.data();

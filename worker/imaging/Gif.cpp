@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/MemoryReader.h"
+#include "worker/imaging/Shrink.h"
 
 namespace imaging {
 namespace {
@@ -106,21 +108,55 @@ public:
 
     bool HasAlpha() const override { return alpha; }
 
-    // The screen outside the frame is transparent; indices past the colour map are black.
-    Status Decode(int, int, Raster& out) override {
+    // The screen outside the frame is transparent; indices past the colour map are black. A
+    // large screen wanted small is shrunk as its rows decode, unless its frame is interlaced.
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
         GifReader reader(*file);
         if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
+        const int channels = alpha ? 4 : 3;
+        const ShrinkFactors factors = reader.frame.interlaced
+            ? ShrinkFactors{}
+            : ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
         Raster raster;
-        if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
+        if (Status s = NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down),
+                                 channels, raster);
+            s != Ok)
+            return s;
         std::vector<GifPixelType> line;
+        std::optional<Shrinker> shrinker;
         try {
             line.resize(reader.frame.width);
+            if (factors.Any()) shrinker.emplace(factors, width, raster);
         } catch (const std::bad_alloc&) {
             return OutOfMemory;
         }
-        const Frame& frame = reader.frame;
+        const Status s = shrinker ? DecodeShrunk(reader, line, *shrinker) : DecodeWhole(reader, line, raster);
+        if (s != Ok) return s;
+        out = std::move(raster);
+        return Ok;
+    }
+
+private:
+    // Puts the visible part of a frame row at `row`, `channels` a pixel.
+    static void PutLine(const GifReader& reader, const GifPixelType* line, int visible, uint8_t* row,
+                        int channels) {
         const ColorMapObject* colours = reader.Colours();
         const int colourCount = colours ? colours->ColorCount : 0;
+        for (int x = 0; x < visible; ++x, row += channels) {
+            const int index = line[x];
+            if (index == reader.frame.transparent) continue;
+            if (index < colourCount) {
+                const GifColorType& c = colours->Colors[index];
+                row[0] = c.Red;
+                row[1] = c.Green;
+                row[2] = c.Blue;
+            }
+            if (channels == 4) row[3] = 255;
+        }
+    }
+
+    Status DecodeWhole(GifReader& reader, std::vector<GifPixelType>& line, Raster& raster) const {
+        const Frame& frame = reader.frame;
         const int visible = std::min(frame.width, width - reader.Left());
         // The screen row of the i-th stored row, or null where that row is off the screen.
         auto screenRow = [&](int i) -> uint8_t* {
@@ -141,23 +177,38 @@ public:
                 if (!frame.interlaced && reader.Top() + i >= height) break;  // the rest is below the screen
                 continue;
             }
-            for (int x = 0; x < visible; ++x, row += raster.channels) {
-                const int index = line[x];
-                if (index == frame.transparent) continue;
-                if (index < colourCount) {
-                    const GifColorType& c = colours->Colors[index];
-                    row[0] = c.Red;
-                    row[1] = c.Green;
-                    row[2] = c.Blue;
-                }
-                if (raster.channels == 4) row[3] = 255;
-            }
+            PutLine(reader, line.data(), visible, row, raster.channels);
         }
-        out = std::move(raster);
         return Ok;
     }
 
-private:
+    // The screen row by row, top to bottom, into the shrinker.
+    Status DecodeShrunk(GifReader& reader, std::vector<GifPixelType>& line, Shrinker& shrinker) const {
+        const Frame& frame = reader.frame;
+        const int channels = alpha ? 4 : 3;
+        const int visible = std::min(frame.width, width - reader.Left());
+        bool ended = false;
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = shrinker.Row();
+            std::fill_n(row, size_t(width) * channels, uint8_t{0});
+            const int i = y - reader.Top();
+            if (i >= 0 && i < frame.height && visible > 0) {
+                if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
+                    if (i == 0) return GenericError;
+                    ended = true;  // data cut off: the frame's rows from here are grey
+                }
+                uint8_t* at = row + size_t(reader.Left()) * channels;
+                if (ended)
+                    PaintMissing(at, size_t(visible), channels);
+                else
+                    PutLine(reader, line.data(), visible, at, channels);
+            }
+            shrinker.AddRow();
+        }
+        shrinker.Finish();
+        return Ok;
+    }
+
     bool alpha;
 };
 

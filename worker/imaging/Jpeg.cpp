@@ -44,7 +44,7 @@ public:
         return JpegGuarded(errors,
                            [&] {
                                jpeg_create_decompress(&cinfo);
-                               cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+                               cinfo.mem->max_memory_to_use = long(RemainingMemory());
                                jpeg_mem_src(&cinfo, data, size);
                                jpeg_save_markers(&cinfo, int(keptMarker), 0xFFFF);
                                jpeg_read_header(&cinfo, TRUE);
@@ -224,6 +224,7 @@ public:
         Raster raster;
         if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok)
             return s;
+        decoding.cinfo.mem->max_memory_to_use = long(RemainingMemory());  // what the raster left
         const size_t stride = size_t(raster.width) * 3;
         std::vector<uint8_t> cmykRow;
         std::unique_ptr<CmykToRgb> toRgb;

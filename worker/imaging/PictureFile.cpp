@@ -22,7 +22,7 @@ Status ReadPictureFile(const std::string& path, std::shared_ptr<const FileBytes>
     if (file.Size() > kMaxFileBytes) return OutOfMemory;
     try {
         const size_t total = size_t(file.Size());
-        std::vector<uint8_t> bytes(total);
+        HeldBytes bytes(total);
         const size_t head = std::min(got, total);  // more when the file grew since it was opened
         std::copy(first, first + head, bytes.begin());
         size_t rest = 0;

@@ -85,12 +85,14 @@ public:
     WebpDecoder(std::shared_ptr<const FileBytes> file, const WebPBitstreamFeatures& features)
         : Decoder(std::move(file), features.width, features.height),
           alpha(features.has_alpha || features.has_animation), animated(features.has_animation),
-          orientation(OrientationOf(*this->file)) {}
+          lossless(features.format == 2), orientation(OrientationOf(*this->file)) {}
 
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
 
     Status Decode(int, int, Raster& out) override {
+        // libwebp holds a lossless picture whole, four bytes a pixel, beside the raster it fills.
+        if (lossless && uint64_t(width) * uint64_t(height) * 4 > RemainingMemory()) return OutOfMemory;
         Raster raster;
         if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
         const Status s = animated ? DecodeFirstFrame(raster) : DecodeStill(file->data, file->size, raster);
@@ -144,6 +146,7 @@ private:
 
     bool alpha;
     bool animated;
+    bool lossless;
     int orientation;
 };
 

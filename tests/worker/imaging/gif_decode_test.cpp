@@ -117,7 +117,7 @@ TEST(GifHostile, FileWithoutAnyColourMapDecodesBlack) {
     auto gif = fixture::GifScreen(4, 1, {});
     const auto d = fixture::Decode(imaging::OpenGif, RedGreenImage(gif));
     ASSERT_EQ(d.decode, imaging::Ok);
-    EXPECT_EQ(d.raster.pixels, imaging::PixelBytes(12, 0));
+    EXPECT_EQ(d.raster.pixels, imaging::HeldBytes(12, 0));
 }
 
 TEST(GifHostile, CodeOutOfRangeFails) {

@@ -35,7 +35,7 @@ std::vector<uint8_t> ProgressivePicture(int width, int height, int quality = 90)
     return MakeJpeg(spec);
 }
 
-double Psnr(const imaging::PixelBytes& a, const std::vector<uint8_t>& b) {
+double Psnr(const imaging::HeldBytes& a, const std::vector<uint8_t>& b) {
     double squares = 0;
     for (size_t i = 0; i < a.size(); ++i) squares += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
     return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(a.size()) / squares);

@@ -15,7 +15,7 @@ namespace {
 
 Raster Make(int width, int height, int channels,
             const std::function<std::vector<uint8_t>(int x, int y)>& pixel) {
-    Raster r{width, height, channels, imaging::PixelBytes(size_t(width) * height * channels)};
+    Raster r{width, height, channels, imaging::HeldBytes(size_t(width) * height * channels)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const auto p = pixel(x, y);

@@ -52,7 +52,7 @@ Picture BlockPicture() {
 }
 
 std::shared_ptr<const imaging::FileBytes> Bytes(std::vector<uint8_t> bytes) {
-    return std::make_shared<const imaging::FileBytes>(std::move(bytes));
+    return std::make_shared<const imaging::FileBytes>(imaging::HeldBytes(bytes.begin(), bytes.end()));
 }
 
 Decoded Decode(imaging::DecoderOpener opener, std::vector<uint8_t> bytes) {
