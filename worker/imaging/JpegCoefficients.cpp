@@ -145,7 +145,7 @@ void CompactCoefficients::Realize(j_common_ptr cinfo) {
         bytes += blocks * (read * sizeof(JCOEF) + (array->Flagged() ? sizeof(uint64_t) : 0)) +
             uint64_t(array->maxAccess) * array->blocksPerRow * sizeof(JBLOCK);
     }
-    if (bytes > kMaxDecoderMemory) Fail(cinfo, JERR_OUT_OF_MEMORY);
+    if (bytes > RemainingMemory()) Fail(cinfo, JERR_OUT_OF_MEMORY);
     try {
         for (const auto& array : self->arrays) {
             const size_t blocks = size_t(array->blocksPerRow) * array->rows;
