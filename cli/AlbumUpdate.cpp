@@ -8,14 +8,19 @@
 namespace {
 
 std::vector<std::string> JobLines(const PictureWork& picture) {
-    return {picture.thumbnail.Line(), picture.displayCopy.Line()};
+    std::vector<std::string> lines = {picture.thumbnail.Line(), picture.displayCopy.Line()};
+    if (picture.largeCopy) lines.push_back(picture.largeCopy->Line());
+    return lines;
 }
 
 // The name of a file in the album's folder: what follows its last separator.
 std::string NameInFolder(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::vector<std::string> Outputs(const PictureWork& picture) {
-    return {NameInFolder(picture.thumbnail.output), NameInFolder(picture.displayCopy.output)};
+    std::vector<std::string> outputs = {NameInFolder(picture.thumbnail.output),
+                                        NameInFolder(picture.displayCopy.output)};
+    if (picture.largeCopy) outputs.push_back(NameInFolder(picture.largeCopy->output));
+    return outputs;
 }
 
 // A name the manifest may have removed: a plain file name, never a path out of the folder.

@@ -38,6 +38,7 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
     window.AskYesNo = updating ? [](const std::string&, const std::string&) { return false; }
                                : ExistingFilesQuestion(options.existing);
     AlbumBuild build(job, places, window);
+    if (options.large) build.AddLargeCopies(options.large->first, options.large->second);
     build.Prepare();
 
     // Watched from the conversion (after the question) until the pages are written, so a

@@ -58,6 +58,7 @@ const std::map<std::string, WithValue>& OptionsWithValue() {
         {"--template", [](CliOptions& o, auto&, auto& v) { o.templateName = v; }},
         {"--style", [](CliOptions& o, auto&, auto& v) { o.style = v; }},
         {"--thumb", [](CliOptions& o, auto& n, auto& v) { o.thumb = Size(n, v); }},
+        {"--large", [](CliOptions& o, auto& n, auto& v) { o.large = Size(n, v); }},
         {"--max-width", [](CliOptions& o, auto& n, auto& v) { o.maxWidth = Positive(n, v); }},
         {"--max-height", [](CliOptions& o, auto& n, auto& v) { o.maxHeight = Positive(n, v); }},
         {"--quality",
@@ -191,6 +192,9 @@ Album:
   --template NAME      template set (see --list-templates)
   --style NAME         "Web-album", "Single page 4 cols", "Single page 5 cols" or
                        "Single page 6 cols"
+  --large WxH          also a large copy of each picture fitted into WxH (such as
+                       1920x1200) at the shown pictures' quality, which the pages offer
+                       to sharp screens
   --simple             the simple mode: the wizard's fixed sizes and quality
   --advanced           the advanced mode, which the next options need:
     --thumb WxH          thumbnail size in pixels (default )" +

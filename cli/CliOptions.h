@@ -20,6 +20,7 @@ struct CliOptions {
     std::optional<std::string> source, target, title, info, infoFile, templateName, style;
     std::optional<bool> advanced;
     std::optional<std::pair<int32_t, int32_t>> thumb;
+    std::optional<std::pair<int32_t, int32_t>> large;  // a third copy per picture, for sharp screens
     std::optional<int32_t> maxWidth, maxHeight, quality;
     std::optional<bool> limitWidth, limitHeight, stretch;
 

@@ -63,18 +63,16 @@ private:
 
     std::size_t PictureOf(std::size_t chain) const { return chains[chain][cursors[chain].member]; }
 
-    // The jobs of the chain's current run.
+    // The jobs of the chain's current run; a large copy comes with the display copy.
     std::vector<ResizeJob> JobsOf(std::size_t chain) const {
         const PictureWork& picture = pictures[PictureOf(chain)];
-        switch (cursors[chain].step) {
-        case Step::Thumbnail:
-            return {picture.thumbnail};
-        case Step::DisplayCopy:
-            return {picture.displayCopy};
-        case Step::Both:
-            break;
-        }
-        return {picture.thumbnail, picture.displayCopy};
+        const Step step = cursors[chain].step;
+        if (step == Step::Thumbnail) return {picture.thumbnail};
+        std::vector<ResizeJob> jobs;
+        if (step == Step::Both) jobs.push_back(picture.thumbnail);
+        jobs.push_back(picture.displayCopy);
+        if (picture.largeCopy) jobs.push_back(*picture.largeCopy);
+        return jobs;
     }
 
     void StartReadyJobs() {

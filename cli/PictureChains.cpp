@@ -31,8 +31,10 @@ std::vector<std::vector<std::size_t>> PictureChains(const std::vector<PictureWor
     std::map<std::string, std::size_t> firstUser;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const PictureWork& picture = pictures[i];
-        for (const std::string* path : {&picture.thumbnail.input, &picture.thumbnail.output,
-                                        &picture.displayCopy.input, &picture.displayCopy.output}) {
+        std::vector<const std::string*> paths = {&picture.thumbnail.input, &picture.thumbnail.output,
+                                                 &picture.displayCopy.input, &picture.displayCopy.output};
+        if (picture.largeCopy) paths.push_back(&picture.largeCopy->output);
+        for (const std::string* path : paths) {
             auto [entry, added] = firstUser.emplace(FileKey(*path), i);
             if (!added) {
                 // The smaller position becomes the root, so a root is its chain's first picture.

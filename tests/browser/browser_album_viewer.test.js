@@ -93,3 +93,23 @@ for (const album of albums) {
     });
   });
 }
+
+describe('large copies', () => {
+  for (const album of s.albums('big')) {
+    test(`${album.template}, ${album.style}: a sharp screen gets the large copy, at 0.9 image pixels a screen pixel or more`, async () => {
+      for (const deviceScaleFactor of [1, 2]) {
+        const { context, page, errors } = await s.open(s.fileUrl(album, `${h.pictureEntry(album)}#1`),
+          { viewport: { width: 1280, height: 800 }, deviceScaleFactor });
+        const { picture } = await h.parts(page, album);
+        await h.expectPicture(picture, album, 1, 'large_');
+        const drawn = await picture.$eval('#picture', (img) =>
+          img.naturalWidth / (img.getBoundingClientRect().width * devicePixelRatio));
+        assert.ok(drawn >= 0.9, `${drawn} image pixels a screen pixel at ${deviceScaleFactor}x`);
+        if (deviceScaleFactor === 1) assert.ok(drawn >= 0.999, `enlarged on a 1x screen: ${drawn}`);
+        assert.match(await picture.$eval('#download', (a) => decodeURIComponent(a.href)), /large_Big 2\.jpg$/);
+        assert.deepEqual(errors, []);
+        await context.close();
+      }
+    });
+  }
+});

@@ -105,4 +105,28 @@ TEST(CliAlbum, SameAlbumAsTheGenerationPageForAnyNumberOfWorkers) {
     }
 }
 
+TEST(CliAlbum, LargeCopiesFitTheirBoxNeverEnlargedAndTheFactsOfferThem) {
+    CliJob job;
+    Picture(job, "wide.jpg", 90, 40, "JPG");
+    Picture(job, "small.jpg", 20, 10, "JPG");
+    auto size = [&](const char* name) {
+        const QImage image(QString::fromStdString((job.target / name).string()));
+        return std::make_pair(image.width(), image.height());
+    };
+    // An album made without them first: the update that asks for them makes them.
+    ASSERT_EQ(job.Run().status, 0);
+    EXPECT_FALSE(std::filesystem::exists(job.target / "large_wide.jpg"));
+    for (const char* form : {"--exact", "-j2"}) {
+        SCOPED_TRACE(form);
+        ProgramResult result = job.Run({"--large", "60x60", form});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(size("large_wide.jpg"), std::make_pair(60, 27));
+        EXPECT_EQ(size("large_small.jpg"), std::make_pair(20, 10));
+        const std::string facts = ReadFile(job.target / "photos-info.js");
+        EXPECT_NE(facts.find("large: [60, 27]"), std::string::npos) << facts;
+        EXPECT_NE(facts.find("large: [20, 10]"), std::string::npos) << facts;
+        ASSERT_EQ(job.Run({"--clear"}).status, 0);
+    }
+}
+
 }  // namespace

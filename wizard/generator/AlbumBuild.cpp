@@ -100,6 +100,7 @@ std::vector<bool> AlbumBuild::ConvertOneAfterAnother(const std::vector<PictureWo
         // A picture cancelled after its thumbnail is not listed; the thumbnail stays.
         if (!Running()) break;
         const bool displayCopy = RunJob(pictures[i].displayCopy);
+        if (pictures[i].largeCopy) RunJob(*pictures[i].largeCopy);
         // A worker that never started made no copy; an old one there is not this run's.
         listed[i] = thumbnail && displayCopy;
         if (!listed[i]) shortfall.unconverted.push_back(pictures[i].name);
@@ -151,7 +152,10 @@ std::vector<std::string> AlbumBuild::ListSources() const {
 }
 
 PictureWork AlbumBuild::WorkFor(const std::string& sourceName) const {
-    return {sourceName, ThumbnailJob(job, sourceName), DisplayCopyJob(job, sourceName)};
+    PictureWork work{sourceName, ThumbnailJob(job, sourceName), DisplayCopyJob(job, sourceName),
+                     std::nullopt};
+    if (largeCopies) work.largeCopy = LargeCopyJob(job, sourceName, largeCopies->first, largeCopies->second);
+    return work;
 }
 
 std::vector<std::string> AlbumBuild::WritePagesFor(const std::vector<std::string>& outputNames) const {
@@ -160,8 +164,8 @@ std::vector<std::string> AlbumBuild::WritePagesFor(const std::vector<std::string
         outputNames);
 }
 
-void AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies) const {
-    WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies);
+void AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames) const {
+    WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies.has_value());
 }
 
 bool AlbumBuild::RunJob(const ResizeJob& resize) const {

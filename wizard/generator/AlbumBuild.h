@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
     // The generation page's load: the simple mode's fixed values, the support-file listing.
     void Prepare();
+    // Each picture also gets a large copy ("large_" + output name) fitted into width by height.
+    void AddLargeCopies(int32_t width, int32_t height) { largeCopies = {width, height}; }
     // The build: question and deletion, listing, the pictures converted one job after
     // another, pages. True when it ran to the end, false after a Cancel.
     bool Run();
@@ -70,7 +73,7 @@ private:
     // that could not be written.
     std::vector<std::string> WritePagesFor(const std::vector<std::string>& outputNames) const;
     // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order.
-    void WriteFactsFor(const std::vector<std::string>& sourceNames, bool largeCopies = false) const;
+    void WriteFactsFor(const std::vector<std::string>& sourceNames) const;
 
     bool Running() const { return *window.RunFlag != 0; }
     // False when the worker could not be started.
@@ -87,4 +90,5 @@ private:
     std::vector<std::string> lstGenerated;
     std::vector<std::string> listedSources;  // the source of each entry of lstGenerated
     AlbumShortfall shortfall;
+    std::optional<std::pair<int32_t, int32_t>> largeCopies;
 };

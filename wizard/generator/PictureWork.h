@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct PictureWork {
     std::string name;
     ResizeJob thumbnail;
     ResizeJob displayCopy;
+    std::optional<ResizeJob> largeCopy;  // for sharp screens, when the build makes them
 };
 
 // How a build's pictures are converted (the wizard's one job after another, pictavo-cli's

@@ -60,3 +60,7 @@ ResizeJob DisplayCopyJob(const JobSettings& job, const std::string& sourceName) 
         return make('m', {job.Quality, job.PWidth, kUnlimited});
     return make('n', {job.Quality});
 }
+
+ResizeJob LargeCopyJob(const JobSettings& job, const std::string& sourceName, int32_t width, int32_t height) {
+    return Job(job, sourceName, LargeCopyName(OutputName(sourceName)), 'm', {job.Quality, width, height});
+}

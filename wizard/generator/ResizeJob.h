@@ -30,3 +30,7 @@ ResizeJob ThumbnailJob(const JobSettings& job, const std::string& sourceName);
 
 // The display copy of a picture, its conversion chosen by the mode and the advanced options.
 ResizeJob DisplayCopyJob(const JobSettings& job, const std::string& sourceName);
+
+// The large copy of a picture, for sharp screens: fitted into width by height, never enlarged,
+// at the display copy's quality.
+ResizeJob LargeCopyJob(const JobSettings& job, const std::string& sourceName, int32_t width, int32_t height);

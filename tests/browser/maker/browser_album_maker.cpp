@@ -44,6 +44,7 @@ struct Plan {
     std::string pictures;
     int set;  // index into the installed sets (wrapping); -1 for every set
     std::string style;
+    bool largeCopies = false;  // as pictavo-cli's --large 1920x1200 makes them
 };
 
 const std::vector<std::string> kStyles = {"Web-album", "Single page 4 cols", "Single page 5 cols",
@@ -58,6 +59,8 @@ std::vector<Plan> Plans() {
     plans.push_back({"one", 0, "Single page 4 cols"});
     plans.push_back({"many", 0, "Web-album"});
     plans.push_back({"many", 1, "Single page 6 cols"});
+    plans.push_back({"big", 0, "Web-album", true});
+    plans.push_back({"big", 1, "Single page 4 cols", true});
     return plans;
 }
 
@@ -79,6 +82,11 @@ bool MakePictures(const fs::path& root) {
     ok &= WriteTestMetadata(
         root / "standard" / kStandard[0].name,
         {"Low sun over the bay, \"golden\" <hour>", "2024:09:14 18:42:00", "Canon", "Canon EOS R6"});
+    // Photographs larger than a sharp screen, for the large copies.
+    fs::create_directories(root / "big");
+    for (int i = 0; i < 2; ++i)
+        ok &= WriteTestPicture(root / "big" / ("Big " + std::to_string(i + 1) + ".jpg"), PictureFormat::Jpeg,
+                               i, 3000, 2000);
     fs::create_directories(root / "many");
     for (int i = 1; i <= kMany; ++i) {
         char name[32];
@@ -106,6 +114,7 @@ MadeAlbum Build(const fs::path& programDirectory, const fs::path& pictures, cons
     AlbumWindow window{[](const std::string&, const std::string&) { return true; }, [] {},
                        [](double, double) {}, &running};
     AlbumBuild build(job, platform::PlacesOf(programDirectory), window);
+    if (plan.largeCopies) build.AddLargeCopies(1920, 1200);
     build.Prepare();
     album.built = build.Run();
     album.names = build.Generated();
