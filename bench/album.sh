@@ -166,13 +166,18 @@ python3 - "$work/rebuild.json" "$rebuild_pictures" "$identical" <<'EOF'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 n, identical = int(sys.argv[2]), sys.argv[3]
-first, same, one = (r[k]["median"] for k in ("first build", "unchanged", "one rewritten"))
-per_picture = (r["first build"]["user"] + r["first build"]["system"]) / n
-print("\nRebuilds of a %d-picture album (medians, wall s): first %.3f, unchanged %.3f, one rewritten %.3f"
-      % (n, first, same, one))
-print("Unchanged / first build: %.4f (target at most 0.02): %s"
-      % (same / first, "met" if same <= 0.02 * first else "NOT met"))
-print("One rewritten: %.3f s; unchanged + 2 x one picture's CPU (%.4f s) = %.3f s: %s"
-      % (one, per_picture, same + 2 * per_picture, "met" if one <= same + 2 * per_picture else "NOT met"))
+names = ("first build", "unchanged", "one rewritten")
+wall = {k: r[k]["median"] for k in names}
+cpu = {k: r[k]["user"] + r[k]["system"] for k in names}
+print("\nRebuilds of a %d-picture album: wall s (median) / CPU s (mean)" % n)
+for k in names:
+    print("  %-14s %8.3f / %8.3f" % (k, wall[k], cpu[k]))
+# The machine is shared: CPU seconds are steadier than wall-clock for the small runs.
+for what, t in (("wall", wall), ("CPU", cpu)):
+    print("%-4s unchanged / first build: %.4f (target at most 0.02): %s"
+          % (what, t["unchanged"] / t["first build"], "met" if t["unchanged"] <= 0.02 * t["first build"] else "NOT met"))
+    limit = t["unchanged"] + 2 * cpu["first build"] / n
+    print("%-4s one rewritten %.3f s, unchanged + 2 x one picture's CPU (%.4f s) = %.3f s: %s"
+          % (what, t["one rewritten"], cpu["first build"] / n, limit, "met" if t["one rewritten"] <= limit else "NOT met"))
 print("The rebuilt album is the clean build's, byte for byte: %s" % identical)
 EOF
