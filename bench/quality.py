@@ -196,7 +196,8 @@ def main():
     process, corpus, own, work = sys.argv[1:5]
     os.makedirs(own, exist_ok=True)
     photographs = find_photographs(own)
-    photographs.append(("baseline-24mp", os.path.join(corpus, "baseline-24mp.jpg")))
+    # The corpus's 24 MP JPEG and its PNG, which is reduced without DCT scaling.
+    photographs += [(name, os.path.join(corpus, name)) for name in ("baseline-24mp.jpg", "photo-12mp.png")]
     synthetics = [(os.path.basename(p), p) for p in draw_synthetics(own)]
 
     pictures = photographs + synthetics
