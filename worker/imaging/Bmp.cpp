@@ -212,9 +212,12 @@ private:
     }
 
     // The rows of the file missing from its row on, in the grey of missing data.
-    void PaintMissingFileRows(Raster& out, int64_t fileRow) const {
+    [[nodiscard]] bool PaintMissingFileRows(Raster& out, int64_t fileRow) const {
+        if (!BacksItsSize(uint64_t(fileRow), uint64_t(header.height), uint64_t(width) * out.channels))
+            return false;
         for (; fileRow < header.height; ++fileRow)
             PaintMissing(Pixel(out, fileRow, 0), size_t(width), out.channels);
+        return true;
     }
 
     // Rows the file is too short for are grey; a file without one whole row holds no picture.
@@ -230,7 +233,7 @@ private:
             header.pixelOffset + rows * stride + rowBytes <= file->size && rows < uint64_t(header.height);
         const uint64_t complete = rows + (lastRowFits ? 1 : 0);
         if (complete == 0) return GenericError;
-        PaintMissingFileRows(out, int64_t(complete));
+        if (!PaintMissingFileRows(out, int64_t(complete))) return GenericError;
         const RowLayout layout = LayoutOf(header);
         bool anyAlpha = false;
         for (uint64_t row = 0; row < complete; ++row) {
@@ -316,9 +319,9 @@ private:
             // Data that runs out leaves the rest of its row and the rows after it grey.
             if (pos + 2 > n) {
                 if (pos == header.pixelOffset) return GenericError;
+                if (!PaintMissingFileRows(out, row + 1)) return GenericError;
                 if (x < header.width)
                     PaintMissing(Pixel(out, row, x), size_t(header.width - x), out.channels);
-                PaintMissingFileRows(out, row + 1);
                 break;
             }
             const uint8_t count = d[pos], value = d[pos + 1];

@@ -64,10 +64,17 @@ void PaintMissing(uint8_t* pixel, size_t count, int channels) {
     }
 }
 
-void PaintMissingRows(Raster& raster, int row) {
-    if (row >= raster.height) return;
+bool BacksItsSize(uint64_t decoded, uint64_t rows, uint64_t rowBytes) {
+    return decoded >= rows / 8 || (rows - decoded) * rowBytes <= uint64_t{64} << 20;
+}
+
+bool PaintMissingRows(Raster& raster, int row) {
+    if (row >= raster.height) return true;
+    if (!BacksItsSize(uint64_t(row), uint64_t(raster.height), uint64_t(raster.width) * raster.channels))
+        return false;
     PaintMissing(raster.pixels.data() + size_t(row) * raster.width * raster.channels,
                  size_t(raster.height - row) * raster.width, raster.channels);
+    return true;
 }
 
 }  // namespace imaging

@@ -162,7 +162,12 @@ Status NewRaster(int width, int height, int channels, Raster& out);
 // Paints `count` pixels of `channels` channels from `pixel` on in what a picture shows where
 // its data ended early: a neutral grey, opaque (what other tools show there too).
 void PaintMissing(uint8_t* pixel, size_t count, int channels);
-// The same for the rows of the raster from `row` to its end.
-void PaintMissingRows(Raster& raster, int row);
+// Whether a picture of which `decoded` rows out of `rows` came from its data, each of
+// `rowBytes` bytes, is one: not when its data fills less than an eighth of it and the grey
+// would take more than 64 MiB, since its size is then a claim the data cannot back.
+bool BacksItsSize(uint64_t decoded, uint64_t rows, uint64_t rowBytes);
+// The rows of the raster from `row` to its end, painted as missing; false, and nothing
+// painted, when the raster fails BacksItsSize.
+[[nodiscard]] bool PaintMissingRows(Raster& raster, int row);
 
 }  // namespace imaging

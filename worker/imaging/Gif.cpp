@@ -167,7 +167,9 @@ private:
         for (int i = 0; i < frame.height; ++i) {
             if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
                 // Data cut off: the rows read stand, the frame's others are grey.
-                if (i == 0) return GenericError;
+                if (i == 0 ||
+                    !BacksItsSize(uint64_t(i), uint64_t(frame.height), uint64_t(visible) * raster.channels))
+                    return GenericError;
                 for (; i < frame.height; ++i)
                     if (uint8_t* row = screenRow(i)) PaintMissing(row, size_t(visible), raster.channels);
                 break;

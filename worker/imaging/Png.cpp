@@ -1,6 +1,7 @@
 // PNG through libpng: every colour type and depth comes out as 8-bit RGB or RGBA.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <optional>
@@ -66,13 +67,13 @@ private:
     MemoryReader reader;
 };
 
-// The bytes of all IDAT chunks, counted by walking the chunk list.
+// The bytes of all IDAT chunks that the file holds, counted by walking the chunk list.
 uint64_t ImageDataBytes(const FileBytes& file) {
     uint64_t total = 0;
     for (uint64_t pos = kSignatureSize; pos + 12 <= file.size;) {
         const uint8_t* chunk = file.data + pos;
         const uint64_t length = ReadBe32(chunk);
-        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += length;
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += std::min<uint64_t>(length, file.size - pos - 8);
         if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
         pos += 12 + length;
     }
@@ -122,7 +123,7 @@ public:
             // Data cut off or broken: the rows read stand, grey below them. Each later pass of
             // an interlaced picture only refines what the first one drew whole.
             if (progress.pass < 0 || (progress.pass == 0 && rowsDone == 0)) return read;
-            if (progress.pass == 0) PaintMissingRows(raster, rowsDone);
+            if (progress.pass == 0 && !PaintMissingRows(raster, rowsDone)) return read;
         }
         png_charp name = nullptr;
         int compression = 0;

@@ -117,8 +117,7 @@ private:
         if (status != VP8_STATUS_SUSPENDED ||
             !WebPIDecGetRGB(decoder.get(), &rows, nullptr, nullptr, nullptr) || rows <= 0)
             return GenericError;
-        PaintMissingRows(out, rows);
-        return Ok;
+        return PaintMissingRows(out, rows) ? Ok : GenericError;
     }
 
     // The canvas around the frame stays transparent; a frame past its edge is clipped.
