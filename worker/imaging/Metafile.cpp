@@ -1,6 +1,11 @@
 #include "worker/imaging/Metafile.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "platform/ProgramPlaces.h"
+#include "platform/SharedLibrary.h"
+#include "worker/imaging/MetafileRenderer.h"
 
 namespace imaging {
 namespace {
@@ -8,21 +13,58 @@ namespace {
 // Nominal sizes past this are a damaged header rather than a picture (about 10 km at 96 dpi).
 constexpr int64_t kMaxSide = 1000000;
 
+std::filesystem::path& RendererPath() {
+    static std::filesystem::path path = platform::ExecutableDirectory() / kMetafileRendererFile;
+    return path;
+}
+
+// What ends the records when a damaged tail is left off.
+std::vector<uint8_t> EndRecord(MetafileFormat format) {
+    if (format == MetafileFormat::Emf)
+        return {14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0};
+    return {3, 0, 0, 0, 0, 0};
+}
+
 class MetafileDecoder final : public Decoder {
 public:
-    MetafileDecoder(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes, int w,
-                    int h)
-        : Decoder(std::move(file), w, h), format(format), drawnBytes(drawnBytes) {}
+    MetafileDecoder(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
+                    const MetafileFrame& frame, int w, int h)
+        : Decoder(std::move(file), w, h), format(format), drawnBytes(drawnBytes), frame(frame) {}
 
     // Nothing says a metafile paints every pixel: what it leaves is transparent.
     bool HasAlpha() const override { return true; }
     bool Scalable() const override { return true; }
 
-    Status Decode(int, int, Raster&) override { return NotImplemented; }
+    // Drawn at exactly the size asked for, stretched as the caller will draw it, so that
+    // drawing it there copies pixels rather than scaling them.
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
+        if (Status s = CheckDecodedSize(minWidth, minHeight); s != Ok) return s;
+        const auto draw = reinterpret_cast<MetafileRenderer>(
+            platform::LoadedSymbol(RendererPath(), kMetafileRendererSymbol));
+        if (!draw) return NotImplemented;
+        std::vector<uint8_t> records;
+        const uint8_t* bytes = file->data;
+        size_t size = drawnBytes;
+        if (drawnBytes < file->size) {
+            records.assign(file->data, file->data + drawnBytes);
+            const std::vector<uint8_t> end = EndRecord(format);
+            records.insert(records.end(), end.begin(), end.end());
+            bytes = records.data();
+            size = records.size();
+        }
+        Raster raster;
+        if (Status s = NewRaster(minWidth, minHeight, 4, raster); s != Ok) return s;
+        const MetafileJob job{int32_t(format), bytes,        size,     frame.left, frame.top,
+                              frame.right,     frame.bottom, minWidth, minHeight};
+        if (Status s = Status(draw(job, raster.pixels.data())); s != Ok) return s;
+        out = std::move(raster);
+        return Ok;
+    }
 
 private:
     MetafileFormat format;
     size_t drawnBytes;
+    MetafileFrame frame;
 };
 
 }  // namespace
@@ -32,10 +74,15 @@ int64_t PixelsAt96Dpi(int64_t length, double perInch) {
 }
 
 Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
-                    int64_t width, int64_t height, std::unique_ptr<Decoder>& out) {
+                    const MetafileFrame& frame, int64_t width, int64_t height,
+                    std::unique_ptr<Decoder>& out) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return GenericError;
-    out = std::make_unique<MetafileDecoder>(std::move(file), format, drawnBytes, int(width), int(height));
+    if (!(frame.right > frame.left && frame.bottom > frame.top)) return GenericError;
+    out = std::make_unique<MetafileDecoder>(std::move(file), format, drawnBytes, frame, int(width),
+                                            int(height));
     return Ok;
 }
+
+void UseMetafileRenderer(const std::filesystem::path& module) { RendererPath() = module; }
 
 }  // namespace imaging

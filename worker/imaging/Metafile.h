@@ -2,6 +2,7 @@
 // Pictures kept as drawing records rather than pixels (EMF, with its EMF+ records, and WMF):
 // they have a nominal size but are drawn at whatever size they are asked for.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "worker/imaging/Codec.h"
@@ -29,10 +30,19 @@ private:
     int64_t depth = 0;
 };
 
+// The rectangle of a metafile's drawing that fills its pixels: for an EMF in hundredths of a
+// millimetre, for a WMF in points.
+struct MetafileFrame {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // A metafile of `width` by `height` nominal pixels whose first `drawnBytes` bytes hold the
 // records that are drawn: those up to its end record, or up to where it is damaged or past
-// the bounds above. Nothing to draw is an error.
+// the bounds above.
 Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
-                    int64_t width, int64_t height, std::unique_ptr<Decoder>& out);
+                    const MetafileFrame& frame, int64_t width, int64_t height, std::unique_ptr<Decoder>& out);
+
+// The renderer module the decoders load; beside the running program unless set here.
+void UseMetafileRenderer(const std::filesystem::path& module);
 
 }  // namespace imaging

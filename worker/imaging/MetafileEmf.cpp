@@ -27,6 +27,7 @@ enum Record : uint32_t {
 
 constexpr uint32_t kEmfPlusComment = 0x2B464D45;  // "EMF+"
 enum PlusRecord : uint16_t {
+    kPlusHeader = 0x4001,
     kPlusSave = 0x4025,
     kPlusRestore = 0x4026,
     kPlusBeginContainer = 0x4027,
@@ -64,42 +65,54 @@ bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t type) {
     return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
 }
 
+struct Walk {
+    size_t drawnBytes = 0;
+    bool plusOnly = false;  // EMF+ records without the GDI records of a dual file
+    NestingDepth states, plusStates;
+    uint64_t records = 0;
+};
+
 // The EMF+ records a comment carries: each saved state or container counts towards the nesting.
-bool PlusRecordsFit(const uint8_t* data, uint32_t size, NestingDepth& nesting, uint64_t& records) {
+bool PlusRecordsFit(const uint8_t* data, uint32_t size, Walk& walk) {
     for (uint32_t pos = 0; pos + 12 <= size;) {
         const uint32_t type = ReadLe16(data + pos), length = ReadLe32(data + pos + 4);
-        if (length < 12 || length > size - pos || ++records > kMaxMetafileRecords) return false;
+        if (length < 12 || length > size - pos || ++walk.records > kMaxMetafileRecords) return false;
+        if (type == kPlusHeader) walk.plusOnly = (ReadLe16(data + pos + 2) & 1) == 0;
         if (type == kPlusSave || type == kPlusBeginContainer || type == kPlusBeginContainerNoParams) {
-            if (!nesting.Save()) return false;
+            if (!walk.plusStates.Save()) return false;
         } else if (type == kPlusRestore || type == kPlusEndContainer) {
-            nesting.Restore();
+            walk.plusStates.Restore();
         }
         pos += length;
     }
     return true;
 }
 
-// The length of the records that can be drawn: up to the end record, or up to the first
-// record that is cut off, malformed or past the bounds.
-size_t DrawnBytes(const FileBytes& file, size_t headerSize) {
-    NestingDepth states, plusStates;
-    uint64_t records = 0;
+// The records that can be drawn: up to the end record, or up to the first record that is cut
+// off, malformed or past the bounds.
+Walk WalkRecords(const FileBytes& file, size_t headerSize) {
+    Walk walk;
     size_t pos = headerSize;
     while (pos + 8 <= file.size) {
         const uint8_t* record = file.data + pos;
         const uint32_t type = ReadLe32(record), size = ReadLe32(record + 4);
-        if (size < 8 || size % 4 != 0 || size > file.size - pos || ++records > kMaxMetafileRecords) break;
-        if (type == kEof) return pos + size;
-        if (type == kSaveDc && !states.Save()) break;
+        if (size < 8 || size % 4 != 0 || size > file.size - pos || ++walk.records > kMaxMetafileRecords)
+            break;
+        if (type == kEof) {
+            pos += size;
+            break;
+        }
+        if (type == kSaveDc && !walk.states.Save()) break;
         // A negative level counts back from the current state; a positive one names a state.
-        if (type == kRestoreDc && size >= 12) states.Restore(-int64_t(ReadInt32(record + 8)));
+        if (type == kRestoreDc && size >= 12) walk.states.Restore(-int64_t(ReadInt32(record + 8)));
         if (!BitmapFits(record, size, type)) break;
         if (type == kComment && size >= 16 && ReadLe32(record + 12) == kEmfPlusComment &&
-            !PlusRecordsFit(record + 16, size - 16, plusStates, records))
+            !PlusRecordsFit(record + 16, size - 16, walk))
             break;
         pos += size;
     }
-    return pos;
+    walk.drawnBytes = pos;
+    return walk;
 }
 
 }  // namespace
@@ -116,20 +129,27 @@ Status OpenEmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const uint32_t headerSize = file->size >= 8 ? ReadLe32(header + 4) : 0;
     if (headerSize < kHeaderSize || headerSize % 4 != 0 || headerSize > file->size) return GenericError;
     // The frame is in hundredths of a millimetre; a writer that left it empty still gives the
-    // bounds in pixels of its device.
-    int64_t w = int64_t(ReadInt32(header + 32)) - ReadInt32(header + 24);
-    int64_t h = int64_t(ReadInt32(header + 36)) - ReadInt32(header + 28);
+    // bounds, in pixels of its device.
+    MetafileFrame frame{double(ReadInt32(header + 24)), double(ReadInt32(header + 28)),
+                        double(ReadInt32(header + 32)), double(ReadInt32(header + 36))};
+    int64_t w = int64_t(frame.right - frame.left), h = int64_t(frame.bottom - frame.top);
     if (w > 0 && h > 0) {
         w = PixelsAt96Dpi(w, 2540.0);
         h = PixelsAt96Dpi(h, 2540.0);
     } else {
+        constexpr double kHundredthsAPixel = 2540.0 / 96;
+        frame = {ReadInt32(header + 8) * kHundredthsAPixel, ReadInt32(header + 12) * kHundredthsAPixel,
+                 (ReadInt32(header + 16) + 1.0) * kHundredthsAPixel,
+                 (ReadInt32(header + 20) + 1.0) * kHundredthsAPixel};
         w = int64_t(ReadInt32(header + 16)) - ReadInt32(header + 8) + 1;
         h = int64_t(ReadInt32(header + 20)) - ReadInt32(header + 12) + 1;
     }
-    const size_t drawn = DrawnBytes(*file, headerSize);
+    const Walk walk = WalkRecords(*file, headerSize);
     // Not even an end record: nothing was written, or the first record is damaged.
-    if (drawn == headerSize) return GenericError;
-    return OpenMetafile(std::move(file), MetafileFormat::Emf, drawn, w, h, out);
+    if (walk.drawnBytes == headerSize) return GenericError;
+    // The renderer draws the GDI records; without them the picture would come out empty.
+    if (walk.plusOnly) return NotImplemented;
+    return OpenMetafile(std::move(file), MetafileFormat::Emf, walk.drawnBytes, frame, w, h, out);
 }
 
 }  // namespace imaging

@@ -1,5 +1,7 @@
 // WMF pictures, with or without the placeable header that gives their size: the records are
 // walked up to the end record to find how much of the file can be drawn.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "worker/imaging/ByteOrder.h"
@@ -17,6 +19,7 @@ enum Record : uint16_t {
     kEof = 0x0000,
     kSaveDc = 0x001E,
     kRestoreDc = 0x0127,
+    kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
     kDibCreatePatternBrush = 0x0142,
     kDibBitBlt = 0x0940,
@@ -60,6 +63,7 @@ bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
 
 struct Walk {
     size_t drawnBytes = 0;
+    std::pair<int64_t, int64_t> windowOrigin;
     std::optional<std::pair<int64_t, int64_t>> windowExtent;
 };
 
@@ -85,6 +89,9 @@ Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords) {
         if (function == kSaveDc && !states.Save()) break;
         if (function == kRestoreDc && size >= 8) states.Restore(-int64_t(ReadInt16(record + 6)));
         if (!BitmapFits(record, size, function)) break;
+        // The first window set up is the picture's; later ones draw parts of it.
+        if (function == kSetWindowOrg && size >= 10 && !walk.windowExtent)
+            walk.windowOrigin = {ReadInt16(record + 8), ReadInt16(record + 6)};
         if (function == kSetWindowExt && size >= 10 && !walk.windowExtent)
             walk.windowExtent = {{ReadInt16(record + 8), ReadInt16(record + 6)}};
         pos += size;
@@ -112,21 +119,26 @@ Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const Walk walk = WalkRecords(*file, start + kHeaderSize, longest);
     if (walk.drawnBytes == start + kHeaderSize) return GenericError;
 
-    int64_t w = 0, h = 0;
+    // Without a placeable header the window is all there is: its units taken as pixels, and
+    // as points by the renderer.
+    double perInch = 72, left = 0, top = 0, right = 0, bottom = 0;
     if (placeable) {
-        // The bounding box in units of which the header says how many make an inch.
         const uint8_t* p = file->data;
-        const uint32_t perInch = ReadLe16(p + 14);
+        perInch = ReadLe16(p + 14);
         if (perInch == 0) return GenericError;
-        w = PixelsAt96Dpi(int64_t(ReadInt16(p + 10)) - ReadInt16(p + 6), perInch);
-        h = PixelsAt96Dpi(int64_t(ReadInt16(p + 12)) - ReadInt16(p + 8), perInch);
+        left = ReadInt16(p + 6), top = ReadInt16(p + 8), right = ReadInt16(p + 10),
+        bottom = ReadInt16(p + 12);
     } else if (walk.windowExtent) {
-        // Without a placeable header the window's extent is all there is: taken as pixels.
-        w = walk.windowExtent->first;
-        h = walk.windowExtent->second;
+        left = double(walk.windowOrigin.first), top = double(walk.windowOrigin.second);
+        right = left + double(walk.windowExtent->first), bottom = top + double(walk.windowExtent->second);
     }
-    return OpenMetafile(std::move(file), MetafileFormat::Wmf, walk.drawnBytes, w < 0 ? -w : w, h < 0 ? -h : h,
-                        out);
+    const double toPoints = 72 / perInch;
+    const MetafileFrame frame{std::min(left, right) * toPoints, std::min(top, bottom) * toPoints,
+                              std::max(left, right) * toPoints, std::max(top, bottom) * toPoints};
+    const double pixelsAnInch = placeable ? perInch : 96;
+    const int64_t w = PixelsAt96Dpi(int64_t(std::abs(right - left)), pixelsAnInch);
+    const int64_t h = PixelsAt96Dpi(int64_t(std::abs(bottom - top)), pixelsAnInch);
+    return OpenMetafile(std::move(file), MetafileFormat::Wmf, walk.drawnBytes, frame, w, h, out);
 }
 
 }  // namespace imaging

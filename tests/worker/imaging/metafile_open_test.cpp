@@ -84,14 +84,14 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, MetafileRefused,
-    testing::Values(RefusedCase{"EmfHeaderOnly", [] { return Cut(fixture::Emf(10, 10).Finish(), 88); },
+    testing::Values(RefusedCase{"EmfHeaderOnly", [] { return Cut(fixture::Emf(10, 10).Finish(), 108); },
                                 imaging::GenericError},
                     RefusedCase{"EmfHeaderCut", [] { return Cut(fixture::Emf(10, 10).Finish(), 60); },
                                 imaging::GenericError},
                     RefusedCase{"EmfFirstRecordCut",
                                 [] {
                                     auto bytes = fixture::Emf(10, 10).Rectangle(0, 0, 5, 5).Finish();
-                                    return Cut(bytes, 88 + 12);
+                                    return Cut(bytes, 108 + 12);
                                 },
                                 imaging::GenericError},
                     RefusedCase{"EmfNoSize",

@@ -3,6 +3,9 @@
 #include <bit>
 #include <cmath>
 
+#include "tests/worker/imaging/support/fixture_picture.h"
+#include "worker/imaging/Metafile.h"
+
 namespace fixture {
 namespace {
 
@@ -164,10 +167,10 @@ Emf& Emf::Bitmap(int left, int top, int w, int h, const std::vector<uint8_t>& di
 
 Emf& Emf::SaveDc() { return Record(kEmfSaveDc, {}); }
 
-Emf& Emf::PlusFillRect(float x, float y, float w, float h, uint32_t argb) {
+Emf& Emf::PlusFillRect(float x, float y, float w, float h, uint32_t argb, bool dual) {
     RecordBytes plus;
-    plus.U32(0x2B464D45);                                                            // "EMF+"
-    plus.U16(0x4001).U16(0).U32(28).U32(16).U32(0xDBC01002).U32(1).U32(96).U32(96);  // header
+    plus.U32(0x2B464D45);                                                                       // "EMF+"
+    plus.U16(0x4001).U16(dual ? 1 : 0).U32(28).U32(16).U32(0xDBC01002).U32(1).U32(96).U32(96);  // header
     plus.U16(0x400A).U16(0x8000).U32(36).U32(24).U32(argb).U32(1).F32(x).F32(y).F32(w).F32(h);
     plus.U16(0x4002).U16(0).U32(12).U32(0);  // end of file
     return Record(kEmfComment, RecordBytes().U32(uint32_t(plus.data.size())).Bytes(plus.data));
@@ -176,13 +179,15 @@ Emf& Emf::PlusFillRect(float x, float y, float w, float h, uint32_t argb) {
 std::vector<uint8_t> Emf::Finish() const {
     RecordBytes eof;
     eof.U32(kEmfEof).U32(20).U32(0).U32(16).U32(20);
-    const uint32_t bytes = uint32_t(88 + records.size() + eof.data.size());
+    // The header as writers since Windows 98 write it, pixel format and micrometre size included.
+    const uint32_t bytes = uint32_t(108 + records.size() + eof.data.size());
     RecordBytes file;
     const auto hundredths = [](int pixels) { return uint32_t(std::lround(pixels * 2540.0 / 96)); };
-    file.U32(1).U32(88).U32(0).U32(0).U32(width - 1).U32(height - 1);
+    file.U32(1).U32(108).U32(0).U32(0).U32(width - 1).U32(height - 1);
     file.U32(0).U32(0).U32(hundredths(width)).U32(hundredths(height));
     file.U32(0x464D4520).U32(0x10000).U32(bytes).U32(count + 2).U16(handles).U16(0);
-    file.U32(0).U32(0).U32(0).U32(1920).U32(1080).U32(508).U32(286);
+    file.U32(0).U32(0).U32(0).U32(1920).U32(1080).U32(508).U32(286).U32(0).U32(0).U32(0).U32(508000).U32(
+        285750);
     file.Bytes(records).Bytes(eof.data);
     return file.data;
 }
@@ -291,6 +296,34 @@ std::vector<uint8_t> Wmf::Finish() const {
     file.U16(1).U16(9).U16(0x0300).U32(words).U16(objects).U32(longest).U16(0);
     file.Bytes(records).U32(3).U16(kWmfEof);
     return file.data;
+}
+
+namespace {
+
+template <class Metafile, class Text>
+Metafile Scene(Metafile metafile, const Text& text) {
+    metafile.SolidBrush(ColourRef(255, 0, 0)).Rectangle(10, 10, 90, 60);
+    metafile.SolidBrush(ColourRef(0, 0, 255)).Polygon({{110, 10}, {190, 10}, {150, 70}});
+    metafile.Pen(ColourRef(0, 160, 0), 4).Polyline({{10, 140}, {190, 90}});
+    metafile.Text(20, 70, 30, ColourRef(0, 0, 0), text);
+    metafile.Bitmap(110, 90, 80, 50, Dib(4, 4, SceneBitmap()));
+    return metafile;
+}
+
+}  // namespace
+
+std::vector<uint32_t> SceneBitmap() {
+    return {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF0000,
+            0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+Emf SceneEmf() { return Scene(Emf(kSceneWidth, kSceneHeight), std::u16string(u"Ag")); }
+
+Wmf SceneWmf(int perInch) { return Scene(Wmf(kSceneWidth, kSceneHeight, perInch), std::string("Ag")); }
+
+imaging::Status OpenMetafile(std::vector<uint8_t> bytes, std::unique_ptr<imaging::Decoder>& out) {
+    imaging::UseMetafileRenderer(PICTAVO_TEST_METAFILE_RENDERER);
+    return imaging::OpenPicture(Bytes(std::move(bytes)), out);
 }
 
 }  // namespace fixture

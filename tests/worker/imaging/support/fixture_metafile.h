@@ -1,8 +1,11 @@
 #pragma once
 // EMF (with EMF+) and WMF files written record by record, for the metafile tests.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "worker/imaging/Codec.h"
 
 namespace fixture {
 
@@ -40,8 +43,9 @@ public:
     Emf& Text(int x, int y, int height, uint32_t colour, const std::u16string& text);
     Emf& Bitmap(int left, int top, int width, int height, const std::vector<uint8_t>& dib);
     Emf& SaveDc();
-    // EMF+ records in a comment: a header, filled rectangles in a colour (0xAARRGGBB) and an end.
-    Emf& PlusFillRect(float x, float y, float w, float h, uint32_t argb);
+    // EMF+ records in a comment: a header (of a dual file, whose GDI records draw the same, or
+    // of one with EMF+ records only), a filled rectangle in a colour (0xAARRGGBB) and an end.
+    Emf& PlusFillRect(float x, float y, float w, float h, uint32_t argb, bool dual);
     // The file with its end record; the header counts what was written.
     std::vector<uint8_t> Finish() const;
 
@@ -76,5 +80,17 @@ private:
     uint32_t objects = 0;
     int width, height, perInch;
 };
+
+// One drawing in both formats, of 200 x 150 nominal pixels: a red rectangle (10, 10)-(90, 60),
+// a blue triangle (110, 10) (190, 10) (150, 70), a green line 4 wide from (10, 140) to
+// (190, 90), black text "Ag" 30 high at (20, 70), and the 4 x 4 bitmap SceneBitmap()
+// stretched over (110, 90)-(190, 140). The rest is left transparent.
+constexpr int kSceneWidth = 200, kSceneHeight = 150;
+std::vector<uint32_t> SceneBitmap();  // 0xRRGGBB, rows top-down
+Emf SceneEmf();
+Wmf SceneWmf(int perInch);
+
+// Opens metafile bytes with the renderer module of the build tree.
+imaging::Status OpenMetafile(std::vector<uint8_t> bytes, std::unique_ptr<imaging::Decoder>& out);
 
 }  // namespace fixture

@@ -1,0 +1,180 @@
+// Metafiles drawn by the renderer module: the scene's parts where they belong at the size asked
+// for, sharp when larger than the nominal size, and damaged files drawn as far as they go.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/worker/imaging/support/fixture_metafile.h"
+#include "tests/worker/imaging/support/fixture_picture.h"
+
+namespace {
+
+using fixture::ColourRef;
+using fixture::Rgba;
+
+struct Drawn {
+    imaging::Status open = imaging::GenericError, decode = imaging::GenericError;
+    imaging::Raster raster;
+};
+
+Drawn Draw(std::vector<uint8_t> bytes, int width, int height) {
+    Drawn drawn;
+    std::unique_ptr<imaging::Decoder> decoder;
+    drawn.open = fixture::OpenMetafile(std::move(bytes), decoder);
+    if (drawn.open == imaging::Ok) drawn.decode = decoder->Decode(width, height, drawn.raster);
+    return drawn;
+}
+
+// The pixel at a point of the scene's own 200 x 150 coordinates.
+Rgba At(const imaging::Raster& raster, double x, double y) {
+    return fixture::PixelAt(raster, int(x * raster.width / fixture::kSceneWidth),
+                            int(y * raster.height / fixture::kSceneHeight));
+}
+
+testing::AssertionResult Near(Rgba pixel, Rgba want, int tolerance = 40) {
+    const auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(pixel.r, want.r) || off(pixel.g, want.g) || off(pixel.b, want.b) || off(pixel.a, want.a))
+        return testing::AssertionFailure()
+            << "rgba " << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b) << "," << int(pixel.a);
+    return testing::AssertionSuccess();
+}
+
+constexpr Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kClear{0, 0, 0, 0};
+
+struct Format {
+    std::string name;
+    std::function<std::vector<uint8_t>()> scene;
+};
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+
+const Format kFormats[] = {
+    {"Emf", [] { return fixture::SceneEmf().Finish(); }},
+    {"WmfPlaceableTwips", [] { return fixture::SceneWmf(1440).Finish(); }},
+    {"WmfWindowOnly", [] { return fixture::SceneWmf(0).Finish(); }},
+};
+
+class MetafileScene : public testing::TestWithParam<Format> {};
+
+TEST_P(MetafileScene, HasEveryPartAtEverySize) {
+    for (const auto& [w, h] : {std::pair{200, 150}, {600, 450}, {100, 74}, {300, 100}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const Drawn d = Draw(GetParam().scene(), w, h);
+        ASSERT_EQ(d.open, imaging::Ok);
+        ASSERT_EQ(d.decode, imaging::Ok);
+        ASSERT_EQ(d.raster.width, w);
+        ASSERT_EQ(d.raster.height, h);
+        ASSERT_EQ(d.raster.channels, 4);
+        EXPECT_TRUE(Near(At(d.raster, 50, 35), kRed));
+        EXPECT_TRUE(Near(At(d.raster, 150, 25), kBlue));
+        EXPECT_TRUE(Near(At(d.raster, 5, 5), kClear));  // left undrawn: transparent
+        EXPECT_TRUE(Near(At(d.raster, 100, 80), kClear));
+        // The bitmap fills its rectangle, stretched, and shows each of its colours (the
+        // renderers filter it differently, so no cell is asked for exact colours).
+        EXPECT_GT(At(d.raster, 112, 92).a, 200);
+        EXPECT_GT(At(d.raster, 188, 138).a, 200);
+        EXPECT_TRUE(Near(At(d.raster, 196, 115), kClear));
+        for (uint32_t rgb : fixture::SceneBitmap()) {
+            const Rgba want{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+            bool seen = false;
+            for (double y = 91; y < 140 && !seen; y += 0.5)
+                for (double x = 111; x < 190 && !seen; x += 0.5) seen = Near(At(d.raster, x, y), want, 60);
+            EXPECT_TRUE(seen) << std::hex << rgb;
+        }
+        // The line, 4 pixels wide: both of its middle rows at x = 50 (y = 128.9 on its axis),
+        // where it covers two pixels or more.
+        if (w >= fixture::kSceneWidth) {
+            EXPECT_TRUE(Near(At(d.raster, 50, 128), Rgba{0, 160, 0}, 60));
+            EXPECT_TRUE(Near(At(d.raster, 50, 130), Rgba{0, 160, 0}, 60));
+        }
+        // The text: dark opaque strokes inside its box, and nothing opaque above it.
+        int ink = 0;
+        for (double y = 72; y < 100; y += 0.5)
+            for (double x = 20; x < 60; x += 0.5) ink += At(d.raster, x, y).a > 200;
+        EXPECT_GT(ink, 200);
+    }
+}
+
+// Drawn at three times the nominal size, an edge is as sharp as at the nominal size: a picture
+// drawn small and enlarged would spread it over several pixels.
+TEST_P(MetafileScene, EdgesStaySharpWhenLarger) {
+    const Drawn d = Draw(GetParam().scene(), 600, 450);
+    ASSERT_EQ(d.decode, imaging::Ok);
+    // The red rectangle's left edge lies at x = 30 on the row through its middle.
+    int ramp = 0;
+    for (int x = 20; x < 40; ++x) {
+        const uint8_t a = fixture::PixelAt(d.raster, x, 105).a;
+        ramp += a > 16 && a < 240;
+    }
+    EXPECT_LE(ramp, 2);
+    EXPECT_TRUE(Near(fixture::PixelAt(d.raster, 27, 105), kClear, 16));
+    EXPECT_TRUE(Near(fixture::PixelAt(d.raster, 33, 105), kRed, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MetafileScene, testing::ValuesIn(kFormats),
+                         [](const auto& info) { return info.param.name; });
+
+// A damaged file, or one past the bounds, is drawn up to the record where that starts.
+TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
+    const auto redThenBlue = [](auto metafile, auto&& between) {
+        metafile.SolidBrush(ColourRef(255, 0, 0)).Rectangle(10, 10, 90, 60);
+        between(metafile);
+        metafile.SolidBrush(ColourRef(0, 0, 255)).Rectangle(110, 10, 190, 60);
+        return metafile.Finish();
+    };
+    const auto deepNesting = [](auto& metafile) {
+        for (int i = 0; i < 1001; ++i) metafile.SaveDc();
+    };
+    const auto hugeBitmap = [](auto& metafile) {
+        std::vector<uint8_t> dib = fixture::Dib(1, 1, {0});
+        dib[4] = dib[5] = dib[6] = 0x40, dib[8] = dib[9] = dib[10] = 0x40;  // 4 M x 4 M pixels claimed
+        metafile.Bitmap(0, 0, 10, 10, dib);
+    };
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> cutEmf = redThenBlue(fixture::Emf(200, 150), [](auto&) {});
+    cutEmf.resize(cutEmf.size() - 30);  // inside the last rectangle
+    std::vector<uint8_t> cutWmf = redThenBlue(fixture::Wmf(200, 150), [](auto&) {});
+    cutWmf.resize(cutWmf.size() - 10);
+    const Case cases[] = {
+        {"EmfCut", cutEmf},
+        {"WmfCut", cutWmf},
+        {"EmfNesting", redThenBlue(fixture::Emf(200, 150), deepNesting)},
+        {"WmfNesting", redThenBlue(fixture::Wmf(200, 150), deepNesting)},
+        {"EmfHugeBitmap", redThenBlue(fixture::Emf(200, 150), hugeBitmap)},
+        {"WmfHugeBitmap", redThenBlue(fixture::Wmf(200, 150), hugeBitmap)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn d = Draw(c.bytes, 200, 150);
+        ASSERT_EQ(d.open, imaging::Ok);
+        ASSERT_EQ(d.decode, imaging::Ok);
+        EXPECT_TRUE(Near(At(d.raster, 50, 35), kRed));
+        EXPECT_TRUE(Near(At(d.raster, 150, 35), kClear));
+    }
+}
+
+TEST(MetafileEmfPlus, DualFileDrawsItsGdiRecordsAndPlusOnlyIsRefused) {
+    const Drawn dual = Draw(fixture::Emf(200, 150)
+                                .PlusFillRect(10, 10, 80, 50, 0xFFFF0000, true)
+                                .SolidBrush(ColourRef(255, 0, 0))
+                                .Rectangle(10, 10, 90, 60)
+                                .Finish(),
+                            200, 150);
+    ASSERT_EQ(dual.decode, imaging::Ok);
+    EXPECT_TRUE(Near(At(dual.raster, 50, 35), kRed));
+    // An empty picture saved as if drawn would pass for a converted one.
+    EXPECT_EQ(
+        Draw(fixture::Emf(200, 150).PlusFillRect(10, 10, 80, 50, 0xFFFF0000, false).Finish(), 200, 150).open,
+        imaging::NotImplemented);
+}
+
+TEST(MetafileSize, PastThePixelCapIsOutOfMemory) {
+    const Drawn d = Draw(fixture::SceneEmf().Finish(), 20000, 20000);
+    ASSERT_EQ(d.open, imaging::Ok);
+    EXPECT_EQ(d.decode, imaging::OutOfMemory);
+}
+
+}  // namespace

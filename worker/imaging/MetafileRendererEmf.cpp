@@ -1,0 +1,125 @@
+// EMF drawn by libemf2svg into SVG and by librsvg from there, at the size asked for.
+#include <cairo.h>
+#include <emf2svg.h>
+#include <librsvg/rsvg.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/MetafileRendererFormats.h"
+
+namespace imaging {
+namespace {
+
+struct CairoDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct GDeleter {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+double Int32At(const uint8_t* p) { return double(int32_t(ReadLe32(p))); }
+
+// Device units of the reference device in one hundredth of a millimetre, 96 dpi when the
+// header does not say.
+double DevicePerHundredth(const uint8_t* header, size_t pixels, size_t millimetres) {
+    const double device = Int32At(header + pixels), size = Int32At(header + millimetres);
+    return device > 0 && size > 0 ? device / (size * 100) : 96.0 / 2540;
+}
+
+// Cairo's premultiplied native-endian ARGB words into straight-alpha RGBA bytes, in place.
+void ToStraightRgba(uint8_t* pixels, size_t count) {
+    for (uint8_t* p = pixels; p < pixels + count * 4; p += 4) {
+        const uint32_t argb = uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+        const uint32_t a = argb >> 24;
+        const auto straight = [a](uint32_t c) { return uint8_t(a ? (c * 255 + a / 2) / a : 0); };
+        p[0] = straight(argb >> 16 & 255), p[1] = straight(argb >> 8 & 255), p[2] = straight(argb & 255);
+        p[3] = uint8_t(a);
+    }
+}
+
+// A bitmap record stretches its bitmap over the destination; the converter's images would
+// keep their proportions, centred in it, as SVG's default says.
+std::string StretchedImages(std::string_view svg) {
+    constexpr std::string_view kImage = "<image ";
+    std::string out;
+    out.reserve(svg.size());
+    for (size_t at; (at = svg.find(kImage)) != std::string_view::npos;
+         svg.remove_prefix(at + kImage.size())) {
+        out.append(svg.substr(0, at + kImage.size()));
+        out.append("preserveAspectRatio=\"none\" ");
+    }
+    out.append(svg);
+    return out;
+}
+
+// A pen made by CreatePen wider than a pixel draws at its width, but its style does not say
+// it is geometric, and the converter draws such a pen a pixel wide: mark it geometric.
+void WidenCreatedPens(std::vector<char>& records) {
+    constexpr uint32_t kCreatePen = 38, kGeometric = 0x00010000, kTypeMask = 0x000F0000;
+    auto* bytes = reinterpret_cast<uint8_t*>(records.data());
+    for (size_t pos = 0; pos + 8 <= records.size();) {
+        const uint32_t type = ReadLe32(bytes + pos), size = ReadLe32(bytes + pos + 4);
+        if (size < 8 || size > records.size() - pos) break;
+        if (type == kCreatePen && size >= 28 && int32_t(ReadLe32(bytes + pos + 16)) > 1) {
+            const uint32_t style = ReadLe32(bytes + pos + 12);
+            if ((style & kTypeMask) == 0) bytes[pos + 14] |= uint8_t(kGeometric >> 16);
+        }
+        pos += size;
+    }
+}
+
+}  // namespace
+
+Status DrawEmf(const MetafileJob& job, uint8_t* rgba) {
+    // The converter takes writable bytes; the file's are mapped read-only.
+    std::vector<char> contents(job.bytes, job.bytes + job.size);
+    WidenCreatedPens(contents);
+    generatorOptions options{};
+    options.nameSpace = const_cast<char*>("");
+    options.svgDelimiter = true;
+    // Its EMF+ drawing is empty, and would hide the GDI records a dual file carries for readers
+    // without EMF+.
+    options.emfplus = false;
+    char* svgText = nullptr;
+    size_t length = 0;
+    const int converted = emf2svg(contents.data(), contents.size(), &svgText, &length, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(svgText, &std::free);
+    if (!converted || !svgText || length == 0) return GenericError;
+    const std::string svg = StretchedImages(std::string_view(svgText, length));
+
+    GError* failure = nullptr;
+    const std::unique_ptr<RsvgHandle, GDeleter> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure));
+    const std::unique_ptr<GError, GDeleter> loadError(failure);
+    if (!handle) return GenericError;
+    gdouble svgWidth = 0, svgHeight = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &svgWidth, &svgHeight)) return GenericError;
+
+    const std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
+        cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, job.width, job.height, job.width * 4));
+    const std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
+    // The SVG is in device units from the bounds' corner; the frame is what fills the pixels.
+    const uint8_t* header = job.bytes;
+    const double perX = DevicePerHundredth(header, 72, 80), perY = DevicePerHundredth(header, 76, 84);
+    const double frameWidth = (job.right - job.left) * perX, frameHeight = (job.bottom - job.top) * perY;
+    cairo_scale(cr.get(), job.width / frameWidth, job.height / frameHeight);
+    cairo_translate(cr.get(), Int32At(header + 8) - job.left * perX, Int32At(header + 12) - job.top * perY);
+    const RsvgRectangle viewport{0, 0, svgWidth, svgHeight};
+    failure = nullptr;
+    const bool drawn = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &failure);
+    const std::unique_ptr<GError, GDeleter> drawError(failure);
+    cairo_surface_flush(surface.get());
+    if (!drawn) return GenericError;
+    ToStraightRgba(rgba, size_t(job.width) * size_t(job.height));
+    return Ok;
+}
+
+}  // namespace imaging
