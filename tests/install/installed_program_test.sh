@@ -2,7 +2,8 @@
 # Installs the build into a temporary DESTDIR, moves the tree elsewhere, and checks what a user
 # gets: an album made by the installed pictavo-cli with the installed worker and template sets,
 # the same as the build tree's; a valid desktop entry, metainfo and icon set; manuals that
-# render; bash completion; and a Debian package that holds exactly the installed files.
+# render; bash completion; and a Debian package that holds exactly the installed files and
+# whose purge removes the machine-wide store.
 set -euo pipefail
 build=$(realpath "$1")
 pictures=$(realpath "$2")
@@ -97,4 +98,21 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6widgets6; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
-echo "installed program: album, desktop files, manuals, completion and package checked"
+
+# --- A purge takes away the machine-wide store the wizard wrote, and only that -----------
+dpkg-deb -e "$deb" "$tmp/control"
+postrm() {  # action
+    DPKG_ROOT=$tmp/root "$tmp/control/postrm" "$1" || fail "postrm $1 failed"
+}
+store=$tmp/root/etc/pictavo
+mkdir -p "$store"
+touch "$store/system.reg" "$store/system.reg.lock" "$store/system.reg.Xy12Ab"
+postrm remove
+[ -f "$store/system.reg" ] || fail "a remove took the machine-wide store away"
+postrm purge
+[ ! -e "$store" ] || fail "a purge left $(ls -A "$store")"
+postrm purge
+mkdir -p "$store" && touch "$store/system.reg" "$store/notes.txt"
+postrm purge
+[ "$(ls -A "$store")" = notes.txt ] || fail "a purge took or left the wrong files: $(ls -A "$store")"
+echo "installed program: album, desktop files, manuals, completion, package and purge checked"
