@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -71,6 +72,10 @@ struct NewFile {
     }
 };
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 std::error_code SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return LastError();
@@ -87,19 +92,20 @@ std::error_code ReplaceFile(const std::filesystem::path& path, const std::functi
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     NewFile made;
     if (std::error_code error = made.Create(folder)) return error;
-    std::FILE* file = fdopen(made.fd, "wb");
+    // Closed however `write` leaves, by a throw too, so no descriptor holds the new file open.
+    std::unique_ptr<std::FILE, FileCloser> file(fdopen(made.fd, "wb"));
     if (!file) {
         const std::error_code error = LastError();
         close(made.fd);
         return error;
     }
-    const bool written = write(file);
+    const bool written = write(file.get());
     std::error_code error;
-    if (std::fflush(file) != 0 || std::ferror(file)) error = LastError();
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) error = LastError();
     if (!error && durability == Durability::Synced && fsync(made.fd) != 0) error = LastError();
     // The descriptor stays open until the file has its name: the link is made through it.
     if (!error && written) error = made.PutInPlace(path);
-    if (std::fclose(file) != 0 && !error) error = LastError();
+    if (std::fclose(file.release()) != 0 && !error) error = LastError();
     if (!error && !written) error = std::make_error_code(std::errc::operation_canceled);
     if (!error && durability == Durability::Synced) error = SyncFolder(folder);
     return error;

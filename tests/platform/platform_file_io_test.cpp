@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,25 @@ TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Listing(root), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
+}
+
+// The descriptors this process holds open.
+std::size_t OpenDescriptors() {
+    return std::size_t(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(FileIo, AWriterThatThrowsLeavesNoFileAndNoDescriptorOpen) {
+    const fs::path path = Put("out.jpg", "old");
+    const std::size_t open = OpenDescriptors();
+    EXPECT_THROW(platform::ReplaceFile(path,
+                                       [](std::FILE* file) -> bool {
+                                           std::fputs("half", file);
+                                           throw std::bad_alloc();
+                                       }),
+                 std::bad_alloc);
+    EXPECT_EQ(OpenDescriptors(), open);
+    EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+    EXPECT_EQ(Contents(path), "old");
 }
 
 TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
