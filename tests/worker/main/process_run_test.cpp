@@ -216,6 +216,26 @@ TEST_F(WorkerRun, UnwritableOutputLeavesNoFile) {
     }));
 }
 
+TEST_F(WorkerRun, AWriteThatFailsPartWayAsOnAFullDiskLeavesNoFile) {
+    // A 2 KiB file size limit, with its signal ignored, fails the write half-way as a full
+    // disk does: the write call returns an error and the worker goes on to its end.
+    const std::string limited = "ulimit -f 4; trap '' XFSZ; exec \"$0\" \"$@\"";
+    const std::vector<std::string> before = box.Listing();
+    for (const std::vector<std::string>& job :
+         {std::vector<std::string>{"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"), "-n", "90"},
+          {"--one-load", "-i", box.Path("in.jpg"), "-o", box.Path("thumb.jpg"), "-a", "90", "20", "15", "-o",
+           box.Path("out.jpg"), "-n", "90"}}) {
+        SCOPED_TRACE(job.front());
+        std::vector<std::string> arguments{"-c", limited, BuiltWorker()};
+        arguments.insert(arguments.end(), job.begin(), job.end());
+        const WorkerOutcome outcome = WorkerProcess("/bin/sh", arguments).Finish();
+        EXPECT_EQ(outcome.exitStatus, 2) << outcome.standardError;
+        EXPECT_FALSE(fs::exists(box.Path("out.jpg")));
+        fs::remove(box.Path("thumb.jpg"));
+        EXPECT_EQ(box.Listing(), before);
+    }
+}
+
 TEST_F(WorkerRun, TakesRelativePathsFromItsOwnFolder) {
     // A copy of the worker in the sandbox, started from another current folder.
     fs::create_directories(box.Root() / "bin");
