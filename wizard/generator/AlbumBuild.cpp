@@ -85,7 +85,7 @@ bool AlbumBuild::Run(const PictureConversion& convert) {
 
     // The pages are written after a Cancel too, for the pictures listed by then.
     shortfall.unwritten = WritePagesFor(lstGenerated);
-    WriteFactsFor(listedSources);
+    if (!WriteFactsFor(listedSources)) shortfall.unwritten.push_back("photos-info.js");
     ShowProgress(static_cast<double>(lstGenerated.size()) + 1, maximum);
     return Running();
 }
@@ -164,8 +164,8 @@ std::vector<std::string> AlbumBuild::WritePagesFor(const std::vector<std::string
         outputNames);
 }
 
-void AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames) const {
-    WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies.has_value());
+bool AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames) const {
+    return WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies.has_value());
 }
 
 bool AlbumBuild::RunJob(const ResizeJob& resize) const {

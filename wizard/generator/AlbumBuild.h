@@ -72,8 +72,9 @@ private:
     // Writes the pages, photos.js and the support files for these output names; the files
     // that could not be written.
     std::vector<std::string> WritePagesFor(const std::vector<std::string>& outputNames) const;
-    // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order.
-    void WriteFactsFor(const std::vector<std::string>& sourceNames) const;
+    // Writes the facts file, photos-info.js, for the listed source pictures, in the pages' order;
+    // false when it could not be written.
+    bool WriteFactsFor(const std::vector<std::string>& sourceNames) const;
 
     bool Running() const { return *window.RunFlag != 0; }
     // False when the worker could not be started.

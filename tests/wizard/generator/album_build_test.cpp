@@ -259,11 +259,12 @@ TEST_F(AlbumBuilds, AnEmptyFolderNameWritesNothingAnywhere) {
 
 TEST_F(AlbumBuilds, APageThatCannotBeWrittenKeepsTheOldOneAndIsNamed) {
     AlbumSandbox::AddPicture(sandbox.source, "a.gif");
-    // A folder where photos.js belongs cannot be replaced by a file.
+    // A folder where a file of the album belongs cannot be replaced by a file.
     fs::create_directories(sandbox.target / "photos.js" / "inside");
+    fs::create_directories(sandbox.target / "photos-info.js" / "inside");
     EXPECT_TRUE(RunUnprivileged(sandbox.root, [&] {
         EXPECT_TRUE(Build());
-        EXPECT_EQ(shortfall.unwritten, (Names{"photos.js"}));
+        EXPECT_EQ(shortfall.unwritten, (Names{"photos.js", "photos-info.js"}));
         const std::string entry = AlbumSandbox::Get(sandbox.target / "index.htm");
 
         // In a folder that may not be changed, each page that changed is named and its old
@@ -272,7 +273,8 @@ TEST_F(AlbumBuilds, APageThatCannotBeWrittenKeepsTheOldOneAndIsNamed) {
         fs::permissions(sandbox.target, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_TRUE(Build());
         fs::permissions(sandbox.target, fs::perms::owner_all);
-        EXPECT_EQ(shortfall.unwritten, (Names{"photo.htm", "photos.js", "album.htm", "index.htm"}));
+        EXPECT_EQ(shortfall.unwritten,
+                  (Names{"photo.htm", "photos.js", "album.htm", "index.htm", "photos-info.js"}));
         EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "index.htm"), entry);
         EXPECT_EQ(AlbumSandbox::Names(sandbox.target).size(), 9u) << "a file was left behind";
     }));
