@@ -121,10 +121,13 @@ AlbumManifest AlbumUpdate::Result() const {
     return manifest;
 }
 
-std::string WorkerVersion(const std::filesystem::path& worker) {
+std::string WorkerVersion(const std::filesystem::path& worker, bool exact) {
     std::string version = PICTAVO_VERSION_TEXT;
+    version += exact ? " two runs" : " one run";
     if (std::optional<platform::FileVersion> program = platform::VersionOf(worker))
-        version += " " + std::to_string(program->size) + " " + std::to_string(program->modifiedSeconds) +
-            "." + std::to_string(program->modifiedNanoseconds);
+        for (std::int64_t part : {program->size, program->modifiedSeconds, program->modifiedNanoseconds}) {
+            version += ' ';
+            version += std::to_string(part);
+        }
     return version;
 }

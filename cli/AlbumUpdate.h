@@ -37,6 +37,7 @@ private:
     std::vector<std::optional<ManifestEntry>> kept;  // what the manifest will say of each picture
 };
 
-// What the manifest records of the worker: its version and the identity of its program, so
-// that a rebuilt worker redoes every picture.
-std::string WorkerVersion(const std::filesystem::path& worker);
+// What the manifest records of the worker: its version, the identity of its program and
+// whether each picture is one run or the wizard's two (--exact), so that a rebuilt worker or
+// the other form redoes every picture.
+std::string WorkerVersion(const std::filesystem::path& worker, bool exact);

@@ -30,7 +30,7 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
     std::optional<AlbumManifest> manifest = ReadManifest(job.StorePath);
     const bool updating = (options.update || (manifest && options.existing != CliOptions::Existing::Clear)) &&
         !platform::SameFile(job.StorePath, job.SourcePath);
-    AlbumUpdate update(job.StorePath, WorkerVersion(places.worker / ResizeJob().program),
+    AlbumUpdate update(job.StorePath, WorkerVersion(places.worker / ResizeJob().program, options.exact),
                        updating ? std::move(manifest) : std::nullopt);
 
     // The conversion has its own progress and its own Ctrl-C: the build only asks the question.

@@ -67,6 +67,11 @@ TEST(CliUpdate, RedoesOnlyWhatChanged) {
          [] {},
          {"--advanced", "--quality", "90", "--title", "Another title"},
          {"b.jpg", "c.jpg", "d.jpg"}},
+        // Each picture in the wizard's two runs.
+        {"the wizard's two runs asked for",
+         [] {},
+         {"--advanced", "--quality", "90", "--title", "Another title", "--exact"},
+         {"b.jpg", "b.jpg", "c.jpg", "c.jpg", "d.jpg", "d.jpg"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -86,8 +91,8 @@ TEST(CliUpdate, RedoesOnlyWhatChanged) {
     clean.UseFakeWorker(0);
     for (const char* name : {"b.jpg", "c.jpg", "d.jpg"})
         fs::copy_file(job.source / name, clean.source / name);
-    ASSERT_EQ(RunCli(job.Args({"--advanced", "--quality", "90", "--title", "Another title", "--source",
-                               clean.source.string(), "--target", clean.target.string()}),
+    ASSERT_EQ(RunCli(job.Args({"--advanced", "--quality", "90", "--title", "Another title", "--exact",
+                               "--source", clean.source.string(), "--target", clean.target.string()}),
                      clean.env, clean.sandbox.path())
                   .status,
               0);
