@@ -28,6 +28,11 @@
     if (cols > 0) grid.style.setProperty('--cols', String(cols));
   }
 
+  // Beside the picture page, whose landmarks are of the same kinds, each says what it holds.
+  grid.setAttribute('aria-label', 'Thumbnails');
+  var foot = document.querySelector('.album-foot');
+  if (foot) foot.setAttribute('aria-label', 'About the album');
+
   var count = document.getElementById('count');
   if (count) count.textContent = P.count === 1 ? '1 picture' : P.count + ' pictures';
   var empty = document.getElementById('empty');

@@ -263,6 +263,13 @@
   var position = document.getElementById('position');
   var caption = document.getElementById('caption');
   var albumTitle = document.title;
+  // Its landmarks say what they hold, as the thumbnails' beside them do, and a heading of
+  // the page that stands outside them goes into the stage.
+  stage.setAttribute('aria-label', 'Picture');
+  var foot = caption && caption.closest('footer');
+  if (foot) foot.setAttribute('aria-label', 'About the picture');
+  var heading = document.querySelector('body > h1');
+  if (heading) stage.insertBefore(heading, stage.firstChild);
   var tools = window.AlbumViewerTools({ stage: stage, picture: picture, caption: caption, after: position || caption });
 
   // Never drawn larger than its own pixels: a copy enlarged looks soft and blocky.

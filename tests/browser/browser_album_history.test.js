@@ -14,10 +14,13 @@ for (const album of s.albums('standard').filter(h.isWeb)) {
       const { context, page, errors } = await s.open(s.fileUrl(album, 'index.htm#3'));
       const { thumbs, picture } = await h.parts(page, album);
       await h.expectPicture(picture, album, 3);
+      // Each step is in the history once the entry page has heard of it.
       await thumbs.click('#pic5');
       await h.expectPicture(picture, album, 5);
+      await page.waitForURL((url) => url.hash === '#5');
       await page.keyboard.press('ArrowRight');
       await h.expectPicture(picture, album, 6);
+      await page.waitForURL((url) => url.hash === '#6');
       for (const [move, shown] of [['goBack', 5], ['goBack', 3], ['goForward', 5], ['goForward', 6], ['goBack', 5]]) {
         await page[move]();
         await h.expectPicture(picture, album, shown);
