@@ -1,7 +1,9 @@
 // Reading a picture's file and replacing an output file, on real files: what a FIFO, a folder,
-// a file cut short while it is read and a writer killed half-way do.
+// a file cut short while it is read, a full disk and a writer killed or throwing half-way do.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,47 @@ TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Listing(root), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
+}
+
+// What a child found on a full disk, as its exit status.
+enum FullDiskOutcome { Refused = 0, Accepted, OldFileChanged, FileLeftBehind, NoMount = 77 };
+
+// In a forked child, with a 64 KiB tmpfs mounted over `folder` in a mount namespace of the
+// child's own (nothing outside sees it, and it goes with the child): fills the disk, then
+// replaces a file with `bytes` of text.
+FullDiskOutcome ReplaceOnAFullDisk(const fs::path& folder, std::size_t bytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(NoMount);
+        { std::ofstream(folder / "out.jpg") << "old"; }
+        {
+            std::ofstream filler(folder / "filler");
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
+        }
+        const std::error_code error = platform::ReplaceFile(folder / "out.jpg", [&](std::FILE* file) {
+            return std::fputs(std::string(bytes, 'x').c_str(), file) >= 0;
+        });
+        if (error != std::errc::no_space_on_device) _exit(Accepted);
+        if (Contents(folder / "out.jpg") != "old") _exit(OldFileChanged);
+        if (Listing(folder) != std::vector<std::string>{"filler", "out.jpg"}) _exit(FileLeftBehind);
+        _exit(Refused);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? FullDiskOutcome(WEXITSTATUS(status)) : Accepted;
+}
+
+TEST_F(FileIo, AFullDiskFailsTheReplacementAndKeepsTheOldFile) {
+    // Short of the stdio buffer, the failure shows only when it is flushed; longer, while written.
+    for (std::size_t bytes : {100u, 1u << 16}) {
+        SCOPED_TRACE(bytes);
+        const FullDiskOutcome outcome = ReplaceOnAFullDisk(root, bytes);
+        if (outcome == NoMount) GTEST_SKIP() << "mounting a tmpfs in a namespace of its own needs root";
+        EXPECT_EQ(outcome, Refused);
+    }
 }
 
 // The descriptors this process holds open.
