@@ -323,9 +323,11 @@ private slots:
         QVERIFY(WaitForPage(6));
         CheckPictures({{100, 74}, {500, 330}}, Copy::Fit);
 
-        // Space unchecks the box; Tab reaches Next past the disabled Previous; Return presses it.
+        // Space unchecks the box; Tab reaches Next past the logo link, Exit and the disabled
+        // Previous; Return presses it.
         QCOMPARE(QApplication::focusWidget(), MainFrame().findChild<QCheckBox*>());
         key(Qt::Key_Space);
+        key(Qt::Key_Tab);
         key(Qt::Key_Tab);
         key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), MainFrame().cmdNext);

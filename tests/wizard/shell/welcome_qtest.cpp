@@ -128,6 +128,13 @@ void WelcomeTest::logoOpensTheHomePage() {
     QTest::mousePress(Welcome().Image1, Qt::LeftButton);
     QTest::mouseRelease(Welcome().Image1, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(rig.seams.shell.opened.size(), size_t(1));
+    // From the keyboard: Tab reaches it after the two options, Return and Space open the page.
+    QVERIFY(Welcome().Image1->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(Welcome().optAdvanced->nextInFocusChain(), Welcome().Image1);
+    QTest::keyClick(Welcome().Image1, Qt::Key_Return);
+    QTest::keyClick(Welcome().Image1, Qt::Key_Space);
+    QTest::keyClick(Welcome().Image1, Qt::Key_A);
+    QCOMPARE(rig.seams.shell.opened.size(), size_t(3));
 }
 
 QTEST_MAIN(WelcomeTest)
