@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ChildCall.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/SharedLibrary.h"
 #include "worker/imaging/MetafileRenderer.h"
@@ -12,6 +13,8 @@ namespace {
 
 // Nominal sizes past this are a damaged header rather than a picture (about 10 km at 96 dpi).
 constexpr int64_t kMaxSide = 1000000;
+// A drawing that takes longer than this is a hostile one.
+constexpr int kMaxRenderSeconds = 30;
 
 std::filesystem::path& RendererPath() {
     static std::filesystem::path path = platform::ExecutableDirectory() / kMetafileRendererFile;
@@ -36,27 +39,38 @@ public:
     bool Scalable() const override { return true; }
 
     // Drawn at exactly the size asked for, stretched as the caller will draw it, so that
-    // drawing it there copies pixels rather than scaling them.
+    // drawing it there copies pixels rather than scaling them. The renderer's libraries run in
+    // a child with a job's budget and a time limit of its own: a hostile file that crashes
+    // them, aborts them or runs them out of memory or time fails this decode, not the program.
     Status Decode(int minWidth, int minHeight, Raster& out) override {
         if (Status s = CheckDecodedSize(minWidth, minHeight); s != Ok) return s;
-        const auto draw = reinterpret_cast<MetafileRenderer>(
-            platform::LoadedSymbol(RendererPath(), kMetafileRendererSymbol));
-        if (!draw) return NotImplemented;
-        std::vector<uint8_t> records;
+        HeldBytes records;
         const uint8_t* bytes = file->data;
         size_t size = drawnBytes;
         if (drawnBytes < file->size) {
-            records.assign(file->data, file->data + drawnBytes);
             const std::vector<uint8_t> end = EndRecord(format);
-            records.insert(records.end(), end.begin(), end.end());
+            records = HeldBytes(drawnBytes + end.size());
+            std::memcpy(records.data(), file->data, drawnBytes);
+            std::memcpy(records.data() + drawnBytes, end.data(), end.size());
             bytes = records.data();
             size = records.size();
         }
         Raster raster;
         if (Status s = NewRaster(minWidth, minHeight, 4, raster); s != Ok) return s;
+        const platform::SharedMemory pixels(raster.pixels.size());
+        if (!pixels.data()) return OutOfMemory;
         const MetafileJob job{int32_t(format), bytes,        size,     frame.left, frame.top,
                               frame.right,     frame.bottom, minWidth, minHeight};
-        if (Status s = Status(draw(job, raster.pixels.data())); s != Ok) return s;
+        const std::optional<int> drawn = platform::CallInChild(
+            [&] {
+                const auto draw = reinterpret_cast<MetafileRenderer>(
+                    platform::LoadedSymbol(RendererPath(), kMetafileRendererSymbol));
+                return draw ? int(draw(job, pixels.data())) : int(NotImplemented);
+            },
+            platform::ChildLimits{kJobMemoryBudget, kMaxRenderSeconds});
+        if (!drawn) return GenericError;
+        if (*drawn != Ok) return Status(*drawn);
+        std::memcpy(raster.pixels.data(), pixels.data(), raster.pixels.size());
         out = std::move(raster);
         return Ok;
     }

@@ -6,6 +6,7 @@
 
 #include "tests/worker/imaging/support/fixture_metafile.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
+#include "worker/imaging/Metafile.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ struct Drawn {
 Drawn Draw(std::vector<uint8_t> bytes, int width, int height) {
     Drawn drawn;
     std::unique_ptr<imaging::Decoder> decoder;
-    drawn.open = fixture::OpenMetafile(std::move(bytes), decoder);
+    imaging::UseMetafileRenderer(PICTAVO_TEST_METAFILE_RENDERER);
+    drawn.open = imaging::OpenPicture(fixture::Bytes(std::move(bytes)), decoder);
     if (drawn.open == imaging::Ok) drawn.decode = decoder->Decode(width, height, drawn.raster);
     return drawn;
 }

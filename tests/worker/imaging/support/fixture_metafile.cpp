@@ -3,9 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "tests/worker/imaging/support/fixture_picture.h"
-#include "worker/imaging/Metafile.h"
-
 namespace fixture {
 namespace {
 
@@ -320,10 +317,5 @@ std::vector<uint32_t> SceneBitmap() {
 Emf SceneEmf() { return Scene(Emf(kSceneWidth, kSceneHeight), std::u16string(u"Ag")); }
 
 Wmf SceneWmf(int perInch) { return Scene(Wmf(kSceneWidth, kSceneHeight, perInch), std::string("Ag")); }
-
-imaging::Status OpenMetafile(std::vector<uint8_t> bytes, std::unique_ptr<imaging::Decoder>& out) {
-    imaging::UseMetafileRenderer(PICTAVO_TEST_METAFILE_RENDERER);
-    return imaging::OpenPicture(Bytes(std::move(bytes)), out);
-}
 
 }  // namespace fixture

@@ -1,11 +1,9 @@
 #pragma once
-// EMF (with EMF+) and WMF files written record by record, for the metafile tests.
+// EMF (with EMF+) and WMF files written record by record, for the metafile tests; plain C++,
+// so that tests of other folders can write them too.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "worker/imaging/Codec.h"
 
 namespace fixture {
 
@@ -89,8 +87,5 @@ constexpr int kSceneWidth = 200, kSceneHeight = 150;
 std::vector<uint32_t> SceneBitmap();  // 0xRRGGBB, rows top-down
 Emf SceneEmf();
 Wmf SceneWmf(int perInch);
-
-// Opens metafile bytes with the renderer module of the build tree.
-imaging::Status OpenMetafile(std::vector<uint8_t> bytes, std::unique_ptr<imaging::Decoder>& out);
 
 }  // namespace fixture
