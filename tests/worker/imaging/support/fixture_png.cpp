@@ -27,8 +27,12 @@ int ChannelsOf(int colourType) {
     }
 }
 
+// A 16-bit sample is value x 257 moved by 128 towards the middle: rounding to 8 bits gives the
+// value back, while keeping the high byte (truncation) gives one less or more.
 uint32_t Sample(uint8_t value, int bitDepth) {
-    return bitDepth == 16 ? value * 257u : value * ((1u << bitDepth) - 1) / 255;
+    if (bitDepth != 16) return value * ((1u << bitDepth) - 1) / 255;
+    if (value == 0 || value == 255) return value * 257u;
+    return value < 128 ? value * 257u - 128 : value * 257u + 128;
 }
 
 std::vector<uint32_t> Samples(const PngSpec& spec, const Picture& picture, int x, int y) {
