@@ -190,22 +190,24 @@ private:
         const int channels = alpha ? 4 : 3;
         const int visible = std::min(frame.width, width - reader.Left());
         bool ended = false;
+        // Only the frame's part of a row is written and read; the screen around it is blank.
         for (int y = 0; y < height; ++y) {
-            uint8_t* row = shrinker.Row();
-            std::fill_n(row, size_t(width) * channels, uint8_t{0});
             const int i = y - reader.Top();
-            if (i >= 0 && i < frame.height && visible > 0) {
-                if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
-                    if (i == 0) return GenericError;
-                    ended = true;  // data cut off: the frame's rows from here are grey
-                }
-                uint8_t* at = row + size_t(reader.Left()) * channels;
-                if (ended)
-                    PaintMissing(at, size_t(visible), channels);
-                else
-                    PutLine(reader, line.data(), visible, at, channels);
+            if (i < 0 || i >= frame.height || visible <= 0) {
+                shrinker.AddRow(0, 0);
+                continue;
             }
-            shrinker.AddRow();
+            if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
+                if (i == 0) return GenericError;
+                ended = true;  // data cut off: the frame's rows from here are grey
+            }
+            uint8_t* at = shrinker.Row() + size_t(reader.Left()) * channels;
+            std::fill_n(at, size_t(visible) * channels, uint8_t{0});
+            if (ended)
+                PaintMissing(at, size_t(visible), channels);
+            else
+                PutLine(reader, line.data(), visible, at, channels);
+            shrinker.AddRow(reader.Left(), visible);
         }
         shrinker.Finish();
         return Ok;

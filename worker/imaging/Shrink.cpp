@@ -14,12 +14,14 @@ Shrinker::Shrinker(ShrinkFactors factors, int sourceWidth, Raster& out)
     : factors(factors), sourceWidth(sourceWidth), out(out), row(size_t(sourceWidth) * out.channels),
       sums(size_t(out.width) * out.channels) {}
 
-void Shrinker::AddRow() {
+void Shrinker::AddRow(int first, int count) {
     const int ch = out.channels;
-    const uint8_t* p = row.data();
-    uint64_t* sum = sums.data();
-    for (int x = 0; x < sourceWidth; sum += ch) {
-        const int end = std::min(sourceWidth, x + factors.across);
+    const uint8_t* p = row.data() + size_t(first) * ch;
+    const int stop = first + count;
+    for (int x = first; x < stop;) {
+        const int block = x / factors.across;
+        uint64_t* sum = &sums[size_t(block) * ch];
+        const int end = std::min(stop, (block + 1) * factors.across);
         uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         if (ch == 3) {
             for (; x < end; ++x, p += 3) s0 += p[0], s1 += p[1], s2 += p[2];

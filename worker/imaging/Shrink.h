@@ -35,8 +35,10 @@ public:
 
     // The buffer the next source row is decoded into, sourceWidth pixels of out's channels.
     uint8_t* Row() { return row.data(); }
-    // Adds the row in Row(); each `down` rows make one row of `out`.
-    void AddRow();
+    // Adds the row in Row(); each `down` rows make one row of `out`. Only its pixels from
+    // `first` on, `count` of them, are read: the others count as zero (transparent black).
+    void AddRow(int first, int count);
+    void AddRow() { AddRow(0, sourceWidth); }
     // Writes the block row begun, if any, and gives how many rows of `out` are done.
     int Finish();
 

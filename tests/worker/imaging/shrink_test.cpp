@@ -46,6 +46,20 @@ TEST(Shrink, AveragesBlocksWithNarrowerOnesAtTheEdges) {
     EXPECT_EQ(at(0, 1, 1), 30);  // the one row 3
 }
 
+TEST(Shrink, PixelsOutsideTheRangeGivenCountAsTransparent) {
+    // A row of 6 in blocks of 4: only pixels 3 and 4 are given, opaque white.
+    Raster out;
+    ASSERT_EQ(imaging::NewRaster(2, 1, 4, out), imaging::Ok);
+    imaging::Shrinker shrinker({4, 1}, 6, out);
+    std::fill_n(shrinker.Row(), 6 * 4, uint8_t{77});  // stale bytes the range leaves out
+    std::fill_n(shrinker.Row() + 3 * 4, 2 * 4, uint8_t{255});
+    shrinker.AddRow(3, 2);
+    EXPECT_EQ(shrinker.Finish(), 1);
+    // Block one holds one white pixel of four, block two one of two.
+    EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin(), out.pixels.end()),
+              (std::vector<uint8_t>{255, 255, 255, 64, 255, 255, 255, 128}));
+}
+
 TEST(Shrink, TransparentPixelsLendNoColour) {
     // Opaque red beside transparent green: the block is red, half transparent.
     const Raster out = Shrunk({2, 1}, 2, 1, 4, [](int x, int) {
