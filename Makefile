@@ -45,6 +45,7 @@ bench: build
 	bench/worker.sh $(BUILD)
 	bench/quality.sh $(BUILD)
 	bench/album.sh $(BUILD)
+	bench/metafile.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
