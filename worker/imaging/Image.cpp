@@ -11,19 +11,21 @@ Image::Image(std::unique_ptr<Decoder> source) : decoder(std::move(source)) {
     height = swap ? decoder->Width() : decoder->Height();
 }
 
-Image::Image(int w, int h, int channels) : width(w), height(h) {
-    pixels.emplace();
-    pixels->width = w;
-    pixels->height = h;
-    pixels->channels = channels;
-    pixels->pixels.assign(size_t(w) * size_t(h) * size_t(channels), 0);
-}
+Image::Image(int w, int h, int channels) : width(w), height(h), emptyChannels(channels) {}
 
 int32_t Image::PixelFormat() const { return HasAlpha() ? PixelFormat32bppARGB : PixelFormat24bppRGB; }
 
-bool Image::HasAlpha() const { return pixels ? pixels->channels == 4 : decoder->HasAlpha(); }
+bool Image::HasAlpha() const {
+    if (pixels) return pixels->channels == 4;
+    return decoder ? decoder->HasAlpha() : emptyChannels == 4;
+}
 
 Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
+    if (IsBlank()) {
+        Raster empty;
+        if (Status status = NewRaster(width, height, emptyChannels, empty); status != Ok) return status;
+        pixels = std::move(empty);
+    }
     // Full size covers every request, except for a picture that draws sharper when larger.
     const bool covers = pixels &&
         ((pixels->width >= minWidth && pixels->height >= minHeight) ||
@@ -38,6 +40,14 @@ Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
         pixels = ApplyOrientation(std::move(stored), orientation);
     }
     out = &*pixels;
+    return Ok;
+}
+
+Status Image::TakePixels(Raster& out) {
+    const Raster* full = nullptr;
+    if (Status status = Pixels(width, height, full); status != Ok) return status;
+    out = std::move(*pixels);
+    pixels.reset();
     return Ok;
 }
 

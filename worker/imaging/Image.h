@@ -14,7 +14,8 @@ class Image {
 public:
     // A loaded picture; nothing is decoded yet.
     explicit Image(std::unique_ptr<Decoder> decoder);
-    // An empty picture, all bytes zero: black when opaque, transparent black with alpha.
+    // An empty picture, all bytes zero: black when opaque, transparent black with alpha. Its
+    // pixels are taken from the budget when it is first drawn into or read.
     Image(int width, int height, int channels);
 
     int Width() const { return width; }
@@ -22,6 +23,8 @@ public:
     int32_t PixelFormat() const;
     bool HasAlpha() const;
     bool IsDecoded() const { return pixels.has_value(); }
+    // Made empty and neither drawn into nor read since.
+    bool IsBlank() const { return !decoder && !pixels; }
     // Drawn from records: decoded anew, sharp, at each larger size asked for.
     bool Scalable() const { return decoder && decoder->Scalable(); }
 
@@ -30,6 +33,10 @@ public:
     Status Pixels(int minWidth, int minHeight, const Raster*& out);
     // The full-size pixels, to be drawn into.
     Status MutablePixels(Raster*& out);
+    // Moves the full-size pixels out; a loaded picture decodes them again when next asked.
+    Status TakePixels(Raster& out);
+    // Gives a blank picture these pixels, of its size and channels.
+    void SetPixels(Raster raster) { pixels = std::move(raster); }
 
     std::vector<uint32_t> palette;
 
@@ -38,6 +45,7 @@ private:
     std::optional<Raster> pixels;
     int width = 0;
     int height = 0;
+    int emptyChannels = 0;
 };
 
 }  // namespace imaging

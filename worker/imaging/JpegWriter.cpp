@@ -45,13 +45,18 @@ Status Encode(const Raster& picture, int32_t quality,
         // libjpeg reads 0 as 1; forcing baseline keeps every table entry within 8 bits.
         jpeg_set_quality(&cinfo, quality, TRUE);
         cinfo.dct_method = JDCT_ISLOW;
-        // Tables fitted to the picture cost one more pass over its coefficients and save
-        // a tenth of a small file's bytes without changing a pixel.
-        cinfo.optimize_coding = TRUE;
         // Halving the colour resolution caps a high quality's fidelity far below what its
         // tables promise, so from kFullChromaQuality on every component is kept whole.
-        if (quality >= kFullChromaQuality)
-            cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+        const bool fullChroma = quality >= kFullChromaQuality;
+        if (fullChroma) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+        // Tables fitted to the picture cost one more pass over its coefficients and save
+        // a tenth of a small file's bytes without changing a pixel. That pass holds all the
+        // coefficients (two bytes a sample), so a picture too large for what the job's memory
+        // budget has left (one kept at a 108 MP photograph's size) takes the standard ones.
+        const uint64_t coefficientBytes =
+            uint64_t(picture.width) * uint64_t(picture.height) * (fullChroma ? 6 : 3);
+        cinfo.optimize_coding = coefficientBytes <= RemainingMemory() ? TRUE : FALSE;
+        cinfo.mem->max_memory_to_use = long(RemainingMemory());
         jpeg_start_compress(&cinfo, TRUE);
         const size_t stride = size_t(picture.width) * picture.channels;
         while (cinfo.next_scanline < cinfo.image_height) {

@@ -93,7 +93,10 @@ Status GetImageThumbnail(ImageHandle source, int32_t width, int32_t height, Imag
     ImageHandle made = 0;
     if (Status status = NewImage(width, height, 4, made); status != Ok) return status;
     Raster* target = nullptr;
-    Images().Find(made)->MutablePixels(target);
+    if (Status status = Images().Find(made)->MutablePixels(target); status != Ok) {
+        Images().Remove(made);
+        return status;
+    }
     const Raster* pixels = nullptr;
     if (Status status = picture->Pixels(width, height, pixels); status != Ok) {
         Images().Remove(made);

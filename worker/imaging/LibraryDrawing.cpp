@@ -49,6 +49,17 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
             DrawScaled(copy, *pixels, x, y, width, height);
             return Ok;
         }
+        // An opaque picture drawn whole at its size onto a new picture of its size is that
+        // picture: its pixels change hands instead, so that one kept at its size (a 108 MP
+        // photograph's 324 MB) is not held twice.
+        if (target->IsBlank() && !target->HasAlpha() && !source->HasAlpha() && !source->Scalable() &&
+            x == 0 && y == 0 && width == target->Width() && height == target->Height() &&
+            width == source->Width() && height == source->Height()) {
+            Raster taken;
+            if (Status status = source->TakePixels(taken); status != Ok) return status;
+            target->SetPixels(std::move(taken));
+            return Ok;
+        }
         Raster* into = nullptr;
         if (Status status = target->MutablePixels(into); status != Ok) return status;
         const Raster* pixels = nullptr;

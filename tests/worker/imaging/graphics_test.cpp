@@ -41,6 +41,26 @@ TEST(GraphicsSelfDraw, PictureWithAlphaIsCompositedOverItself) {
     EXPECT_NEAR(p.b, 50, 1);
 }
 
+// Drawn whole at its size onto a new picture, an opaque one hands its pixels over rather than
+// being held twice; drawn again, it decodes again, to the same pixels.
+TEST(GraphicsDraw, OpaquePictureAtItsOwnSizeHandsItsPixelsOver) {
+    TempFolder folder;
+    JpegSpec spec;  // 48 x 32
+    WriteFile(folder / "a.jpg", MakeJpeg(spec));
+    cBitmap source;
+    ASSERT_EQ(source.LoadFromFile(folder / "a.jpg"), imaging::Ok);
+    const imaging::Raster whole = PixelsOf(source.Handle());
+    cBitmap first, second;
+    cGraphics surface;
+    for (cBitmap* target : {&first, &second}) {
+        ASSERT_EQ(target->CreateFromScan0(48, 32, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+        ASSERT_EQ(surface.GetGraphicsContext(target->Handle()), imaging::Ok);
+        ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 48, 32), imaging::Ok);
+        EXPECT_FALSE(imaging_test::IsDecoded(source.Handle()));
+        EXPECT_EQ(PixelsOf(target->Handle()).pixels, whole.pixels);
+    }
+}
+
 TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
     TempFolder folder;
     JpegSpec spec;
