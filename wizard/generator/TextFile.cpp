@@ -50,7 +50,9 @@ bool WriteTextFile(const std::string& path, std::string_view bytes) {
     // Written beside it and renamed over it: a full disk or a kill leaves the old file whole,
     // never one cut short.
     QSaveFile out(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered, so that a full disk fails the write itself: a failed flush at commit time
+    // would go unreported and leave an empty file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         out.cancelWriting();
         return false;

@@ -38,7 +38,9 @@ bool ReplaceFile(const fs::path& file, const std::string& text, QFileDevice::Per
     QSaveFile out(FileName(file));
     std::error_code error;
     const bool existed = fs::exists(file, error);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered, so that a full disk fails the write itself: a failed flush at commit time
+    // would go unreported and leave an empty file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (!existed) out.setPermissions(newFileMode);
     if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
         out.cancelWriting();

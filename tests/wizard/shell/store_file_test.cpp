@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/FullDisk.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/wizard/shell/support/StoreSandbox.h"
 #include "wizard/shell/RegFile.h"
+#include "wizard/shell/SettingsStore.h"
 #include "wizard/shell/modRegistry.h"
 
 namespace {
@@ -69,6 +71,21 @@ TEST(StoreFile, AFileThatCannotBeReadIsNotReplaced) {
         EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Keep"), "me");
         EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Width"), 0);
     }));
+}
+
+TEST(StoreFile, AFullDiskFailsTheSaveAndKeepsTheOldStore) {
+    StoreSandbox sandbox;
+    const fs::path folder = sandbox.UserFile().parent_path();
+    fs::create_directories(folder);
+    const std::string old = UserStoreText("\"Keep\"=\"me\"\r\n");
+    const int outcome = OnAFullDisk(
+        folder, [&] { sandbox.Put(sandbox.UserFile(), old); },
+        [&] {
+            if (WriteStoreValues(RegRoot::CurrentUser, kKeyPath, {{"Width", RegNumberValue(1)}})) return 1;
+            return sandbox.Get(sandbox.UserFile()) == old ? 0 : 2;
+        });
+    if (outcome == 77) GTEST_SKIP() << "mounting a tmpfs in a namespace of its own needs root";
+    EXPECT_EQ(outcome, 0) << "1: reported as saved, 2: the old store changed";
 }
 
 TEST(StoreFile, ConcurrentWritersLoseNothingAndNeverTearTheFile) {
