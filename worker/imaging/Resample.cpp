@@ -14,15 +14,14 @@ namespace {
 // filtered ideally, keeps edges sharp and rings less than a sharpened kernel.
 constexpr double kRadius = 3;
 
-double Sinc(double x) {
-    if (x == 0) return 1;
-    const double px = M_PI * x;
-    return std::sin(px) / px;
-}
-
+// sinc(x) sinc(x / 3) with one sine: sin 3a = 3 sin a - 4 sin^3 a.
 double Kernel(double x) {
     x = std::abs(x);
-    return x < kRadius ? Sinc(x) * Sinc(x / kRadius) : 0;
+    if (x >= kRadius) return 0;
+    if (x == 0) return 1;
+    const double a = M_PI * x / kRadius;
+    const double s = std::sin(a);
+    return s * (3 - 4 * s * s) * s / (a * a * kRadius);
 }
 
 // A reduction by twice this or more first averages whole blocks of source pixels, leaving the
@@ -92,21 +91,32 @@ Float4 Load(const float* p) {
 
 uint8_t Rounded(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
+// Rounded on each channel at once.
+void PutRounded(Float4 v, uint8_t* out) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    v += 0.5f;
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 255.0f ? v : 255.0f;
+    const Int4 i = __builtin_convertvector(v, Int4);
+    for (int k = 0; k < 3; ++k) out[k] = uint8_t(i[k]);
+}
+
 // Source pixels summed at a time by AverageBlock, which keeps their sums in floats.
 constexpr int kChunk = 1024;
 
-// Adds one source row to `sums` (n pixels), in working form: colour premultiplied by alpha
-// when the source has alpha (WC 4), plain colour otherwise (WC 3).
-template <int WC>
+// Adds one source row to `sums` (n pixels), or sets them to it, in working form: colour
+// premultiplied by alpha when the source has alpha (WC 4), plain colour otherwise (WC 3).
+template <int WC, bool Add = true>
 void AddPixels(const uint8_t* in, int n, float* sums) {
+    auto put = [sums](int i, float v) { sums[i] = Add ? sums[i] + v : v; };
     if constexpr (WC == 3) {
         // One plain loop, which the compiler turns into vector code.
-        for (int i = 0; i < n * 3; ++i) sums[i] += in[i];
+        for (int i = 0; i < n * 3; ++i) put(i, in[i]);
     } else {
         for (int i = 0; i < n * 4; i += 4) {
             const float a = in[i + 3];
-            for (int k = 0; k < 3; ++k) sums[i + k] += a * (1.0f / 255) * in[i + k];
-            sums[i + 3] += a;
+            for (int k = 0; k < 3; ++k) put(i + k, a * (1.0f / 255) * in[i + k]);
+            put(i + 3, a);
         }
     }
 }
@@ -119,8 +129,7 @@ void AverageBlock(const Raster& source, int top, int bottom, const Axis& across,
     const size_t stride = size_t(source.width) * WC;
     const float rows = float(bottom - top);
     if (across.box == 1 && bottom - top == 1) {
-        std::fill(line, line + size_t(across.size) * WC, 0.0f);
-        AddPixels<WC>(&source.pixels[size_t(top) * stride], source.width, line);
+        AddPixels<WC, false>(&source.pixels[size_t(top) * stride], source.width, line);
         return;
     }
     Float4 sum = {};
@@ -147,7 +156,7 @@ template <int WC>
 void Put(Float4 v, int tc, uint8_t* out) {
     if constexpr (WC == 3) {
         // An opaque source hides whatever the target held.
-        for (int k = 0; k < 3; ++k) out[k] = Rounded(v[k]);
+        PutRounded(v, out);
         if (tc == 4) out[3] = 255;
     } else {
         const float alpha = std::clamp(v[3], 0.0f, 255.0f);
@@ -165,12 +174,13 @@ void Put(Float4 v, int tc, uint8_t* out) {
     }
 }
 
-// Filters one intermediate row across into `out`, a pixel per output column. A three-channel
-// pixel is loaded with the next one's first channel, left unused.
+// Filters one intermediate row across into `out`, a pixel per output column, with the weights
+// of `across` each spread over a vector. A three-channel pixel is loaded with the next one's
+// first channel, left unused.
 template <int WC>
-void FilterAcross(const float* line, const Axis& across, Float4* out) {
+void FilterAcross(const float* line, const Axis& across, const Float4* spread, Float4* out) {
     for (size_t c = 0; c < across.count.size(); ++c) {
-        const float* wt = &across.weights[c * across.stride];
+        const Float4* wt = &spread[c * across.stride];
         const float* px = line + size_t(across.first[c]) * WC;
         // Four sums side by side, so that the additions need not wait for one another.
         Float4 acc[4] = {};
@@ -183,40 +193,51 @@ void FilterAcross(const float* line, const Axis& across, Float4* out) {
     }
 }
 
-// The horizontal pass runs first, once over each source row, into a ring of rows as wide as
-// the output; each output row is then the weighted sum of the ring's rows it needs, which
-// follow on from the previous output row's. So every source pixel is read once, and what is
-// kept besides the source scales with the output, however wide or tall the source claims to be.
+// Adds (or, for the first pair, sets) the weighted sum of two rows of n values to `sum`: a
+// plain loop the compiler turns into vector code, in an AVX2 variant chosen at run time where
+// the processor has it; two rows at a time halve the passes over the sums.
+__attribute__((target_clones("avx2", "default"))) void
+AddRows(bool add, const float* a, float wa, const float* b, float wb, size_t n, float* sum) {
+    for (size_t i = 0; i < n; ++i) sum[i] = (add ? sum[i] : 0.0f) + (wa * a[i] + wb * b[i]);
+}
+
+// The vertical pass runs first: each intermediate row is made once, from its source rows, into
+// a ring as wide as the intermediate; each output row is the weighted sum of the ring's rows it
+// needs, which follow on from the previous output row's, filtered across. So every source pixel
+// is read once, the costly gathering pass across runs once per output row rather than once per
+// source row, and what is kept besides the source scales with the output, however wide or tall
+// the source claims to be.
 template <int WC>
 void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Axis& across,
           const Axis& down) {
-    const size_t columns = across.count.size();
+    const size_t width = size_t(across.size) * WC;
     const int ring = *std::max_element(down.count.begin(), down.count.end());
-    std::vector<float> line(size_t(across.size) * WC + 1);  // room for the last pixel's load of four
     std::vector<float> chunk(size_t(kChunk) * WC + 1);
-    std::vector<Float4> rows(size_t(ring) * columns);
-    std::vector<Float4> sum(columns);
+    std::vector<float> rows(size_t(ring) * width);
+    std::vector<float> line(width + 1);  // room for the last pixel's load of four
+    std::vector<Float4> filtered(across.count.size());
+    std::vector<Float4> spread(across.weights.size());
+    for (size_t i = 0; i < spread.size(); ++i) spread[i] = Float4{} + across.weights[i];
     int made = down.first[0];  // the intermediate rows before this one are no longer needed
     for (size_t r = 0; r < down.count.size(); ++r) {
         const int first = down.first[r], end = first + down.count[r];
-        for (made = std::max(made, first); made < end; ++made) {
-            AverageBlock<WC>(source, down.Begin(made), down.End(made), across, chunk.data(), line.data());
-            FilterAcross<WC>(line.data(), across, &rows[size_t(made % ring) * columns]);
-        }
+        for (made = std::max(made, first); made < end; ++made)
+            AverageBlock<WC>(source, down.Begin(made), down.End(made), across, chunk.data(),
+                             &rows[size_t(made % ring) * width]);
         const float* wt = &down.weights[r * down.stride];
-        std::fill(sum.begin(), sum.end(), Float4{});
-        // Two rows at a time halves the passes over the sums.
-        auto row = [&](int t) { return &rows[size_t((first + t) % ring) * columns]; };
-        int t = 0;
-        for (; t + 2 <= down.count[r]; t += 2) {
-            const Float4 *a = row(t), *b = row(t + 1);
-            for (size_t c = 0; c < columns; ++c) sum[c] += wt[t] * a[c] + wt[t + 1] * b[c];
+        auto row = [&](int t) { return &rows[size_t((first + t) % ring) * width]; };
+        // An odd last row goes with itself at no weight.
+        for (int t = 0; t < down.count[r]; t += 2) {
+            const bool pair = t + 1 < down.count[r];
+            AddRows(t > 0, row(t), wt[t], row(pair ? t + 1 : t), pair ? wt[t + 1] : 0.0f, width, line.data());
         }
-        if (t < down.count[r])
-            for (size_t c = 0; c < columns; ++c) sum[c] += wt[t] * row(t)[c];
+        FilterAcross<WC>(line.data(), across, spread.data(), filtered.data());
         uint8_t* out =
             &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
-        for (size_t c = 0; c < columns; ++c, out += target.channels) Put<WC>(sum[c], target.channels, out);
+        for (const Float4& v : filtered) {
+            Put<WC>(v, target.channels, out);
+            out += target.channels;
+        }
     }
 }
 
