@@ -174,11 +174,16 @@ void Put(Float4 v, int tc, uint8_t* out) {
     }
 }
 
+// The loops that take most of the time come in a variant for processors with AVX2 and FMA too,
+// chosen at run time.
+#define PICTAVO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+
 // Filters one intermediate row across into `out`, a pixel per output column, with the weights
 // of `across` each spread over a vector. A three-channel pixel is loaded with the next one's
-// first channel, left unused.
+// first channel, left unused. Inlined into each variant of FilterAcross.
 template <int WC>
-void FilterAcross(const float* line, const Axis& across, const Float4* spread, Float4* out) {
+[[gnu::always_inline]] inline void FilterRow(const float* line, const Axis& across, const Float4* spread,
+                                             Float4* out) {
     for (size_t c = 0; c < across.count.size(); ++c) {
         const Float4* wt = &spread[c * across.stride];
         const float* px = line + size_t(across.first[c]) * WC;
@@ -193,11 +198,20 @@ void FilterAcross(const float* line, const Axis& across, const Float4* spread, F
     }
 }
 
+// FilterRow for pixels of `wc` channels (the variants cannot be templates).
+PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, const Axis& across, const Float4* spread,
+                                        Float4* out) {
+    if (wc == 3)
+        FilterRow<3>(line, across, spread, out);
+    else
+        FilterRow<4>(line, across, spread, out);
+}
+
 // Adds (or, for the first pair, sets) the weighted sum of two rows of n values to `sum`: a
-// plain loop the compiler turns into vector code, in an AVX2 variant chosen at run time where
-// the processor has it; two rows at a time halve the passes over the sums.
-__attribute__((target_clones("avx2", "default"))) void
-AddRows(bool add, const float* a, float wa, const float* b, float wb, size_t n, float* sum) {
+// plain loop the compiler turns into vector code; two rows at a time halve the passes over the
+// sums.
+PICTAVO_VECTOR_CLONES void AddRows(bool add, const float* a, float wa, const float* b, float wb, size_t n,
+                                   float* sum) {
     for (size_t i = 0; i < n; ++i) sum[i] = (add ? sum[i] : 0.0f) + (wa * a[i] + wb * b[i]);
 }
 
@@ -231,7 +245,7 @@ void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0
             const bool pair = t + 1 < down.count[r];
             AddRows(t > 0, row(t), wt[t], row(pair ? t + 1 : t), pair ? wt[t + 1] : 0.0f, width, line.data());
         }
-        FilterAcross<WC>(line.data(), across, spread.data(), filtered.data());
+        FilterAcross(line.data(), WC, across, spread.data(), filtered.data());
         uint8_t* out =
             &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
         for (const Float4& v : filtered) {
