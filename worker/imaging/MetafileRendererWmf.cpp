@@ -1,4 +1,4 @@
-// WMF drawn by libwmf's raster device straight at the size asked for.
+// WMF drawn by libwmf's raster device at the size asked for, its edges smoothed.
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 #include <libwmf/gd/gd.h>
@@ -16,6 +16,9 @@ namespace {
 struct ApiDeleter {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
+
+// Pictures up to this size are drawn smoothed (the device's canvas then has four times as many).
+constexpr int64_t kMaxSmoothedPixels = int64_t{4} << 20;
 
 void (*paintCanvas)(wmfAPI*) = nullptr;
 
@@ -55,10 +58,13 @@ Status DrawWmf(const MetafileJob& job, uint8_t* rgba) {
         wmf_scan(api.get(), 0, &bounds) != wmf_E_None)
         return GenericError;
 
+    // The device draws no smooth edges: it draws twice as large, and each pixel is the mean
+    // of its four, for all but very large pictures.
+    const int scale = int64_t(job.width) * job.height <= kMaxSmoothedPixels ? 2 : 1;
     wmf_gd_t* device = WMF_GD_GetData(api.get());
     device->type = wmf_gd_image;
-    device->width = unsigned(job.width);
-    device->height = unsigned(job.height);
+    device->width = unsigned(job.width * scale);
+    device->height = unsigned(job.height * scale);
     device->bbox.TL.x = float(job.left), device->bbox.TL.y = float(job.top);
     device->bbox.BR.x = float(job.right), device->bbox.BR.y = float(job.bottom);
     auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
@@ -69,11 +75,25 @@ Status DrawWmf(const MetafileJob& job, uint8_t* rgba) {
     if (wmf_play(api.get(), 0, &drawn) != wmf_E_None || !device->gd_image) return GenericError;
 
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    const size_t count = size_t(job.width) * size_t(job.height);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = uint32_t(pixels[i]);
-        uint8_t* out = rgba + i * 4;
-        out[0] = uint8_t(p >> 16), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p), out[3] = Opacity(p);
+    const size_t canvasWidth = size_t(job.width) * scale;
+    for (int y = 0; y < job.height; ++y) {
+        for (int x = 0; x < job.width; ++x) {
+            // Colour weighted by opacity, so that a transparent sample adds none of its colour.
+            uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const uint32_t p =
+                        uint32_t(pixels[(size_t(y) * scale + dy) * canvasWidth + size_t(x) * scale + dx]);
+                    const uint32_t opacity = Opacity(p);
+                    r += (p >> 16 & 255) * opacity, g += (p >> 8 & 255) * opacity, b += (p & 255) * opacity;
+                    a += opacity;
+                }
+            }
+            uint8_t* out = rgba + (size_t(y) * job.width + x) * 4;
+            const auto channel = [a](uint32_t sum) { return uint8_t(a ? (sum + a / 2) / a : 0); };
+            out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
+            out[3] = uint8_t((a + scale * scale / 2) / (scale * scale));
+        }
     }
     return Ok;
 }

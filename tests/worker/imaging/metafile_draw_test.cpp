@@ -113,6 +113,19 @@ TEST_P(MetafileScene, EdgesStaySharpWhenLarger) {
     EXPECT_TRUE(Near(fixture::PixelAt(d.raster, 33, 105), kRed, 16));
 }
 
+// The triangle's slanted side is smoothed: pixels it crosses are partly covered.
+TEST_P(MetafileScene, SlantedEdgesAreSmoothed) {
+    const Drawn d = Draw(GetParam().scene(), 200, 150);
+    ASSERT_EQ(d.decode, imaging::Ok);
+    int partial = 0;
+    for (int y = 15; y < 60; ++y)
+        for (int x = 110; x < 150; ++x) {
+            const uint8_t a = fixture::PixelAt(d.raster, x, y).a;
+            partial += a > 32 && a < 224;
+        }
+    EXPECT_GT(partial, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, MetafileScene, testing::ValuesIn(kFormats),
                          [](const auto& info) { return info.param.name; });
 
