@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/Unprivileged.h"
 #include "tests/worker/imaging/support/imaging_handles.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/cBitmap.h"
@@ -127,13 +128,14 @@ TEST(JpegEncode, RefusedSavesLeaveNoFileBehind) {
         {imaging::Guid{1, 2, 3, {}}, 1, imaging::EncoderParameterValueTypeLong, &value});
     EXPECT_EQ(bitmap.SaveToFile(folder / "x.jpg", jpeg, &unknown), imaging::InvalidParameter);
     EXPECT_TRUE(folder.Names().empty());
-    if (geteuid() != 0) {  // permissions do not stop root
+    // Permissions do not stop root.
+    EXPECT_TRUE(RunUnprivileged(folder.path(), [&] {
         std::filesystem::create_directory(folder.path() / "locked");
         chmod((folder / "locked").c_str(), 0555);
         EXPECT_EQ(bitmap.SaveToFile(folder / "locked/x.jpg", jpeg, nullptr), imaging::AccessDenied);
         EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "locked"));
         chmod((folder / "locked").c_str(), 0755);
-    }
+    }));
 }
 
 TEST(JpegEncode, ByteArrayHoldsTheSameJpeg) {
