@@ -88,6 +88,10 @@ words=("$cli" --list-t) && completes --list-templates
 words=("$cli" --template "") && completes light
 words=("$cli" --style "Single\\ page\\ 5") && completes "Single\\ page\\ 5\\ cols"
 words=("$cli" --style "\"Single page 6") && completes "Single page 6 cols"
+# A set whose name holds a wildcard is offered as it is, whatever files the current folder holds.
+cp -r "$root/share/pictavo/templates/light" "$root/share/pictavo/templates/l?ght"
+mkdir "$tmp/here" && touch "$tmp/here/light"
+(cd "$tmp/here" && words=("$cli" --template l) && completes "l\\?ght" light)
 
 # --- The Debian package holds what `cmake --install` installs ----------------------------
 cpack -G DEB -B "$tmp/deb" --config "$build/CPackConfig.cmake" >/dev/null
