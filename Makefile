@@ -46,6 +46,7 @@ bench: build
 	bench/quality.sh $(BUILD)
 	bench/album.sh $(BUILD)
 	bench/metafile.sh $(BUILD)
+	bench/album-web.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -311,16 +311,18 @@
     return { width: box.width - 2 * side, height: box.height - 2 * edge };
   }
 
-  function scaleFor(size) {
+  // A large copy, made for sharp screens, is drawn no larger than keeps it sharp on this one.
+  function scaleFor(size, large) {
     var r = room();
-    return Math.min(r.width / size[0], r.height / size[1], MAX_ENLARGEMENT);
+    var most = large ? Math.min(MAX_ENLARGEMENT, 1 / ((window.devicePixelRatio || 1) * SHARP_ENOUGH)) : MAX_ENLARGEMENT;
+    return Math.min(r.width / size[0], r.height / size[1], most);
   }
 
   // The copies of a picture, smallest first, with their sizes when the facts give them.
   function copies(i) {
     var facts = P.facts(i);
     var list = [{ url: P.url(i), size: facts.display }];
-    if (facts.large) list.push({ url: P.copyUrl(i, 'large'), size: facts.large });
+    if (facts.large) list.push({ url: P.copyUrl(i, 'large'), size: facts.large, large: true });
     return list;
   }
 
@@ -329,7 +331,7 @@
     var list = copies(i);
     var largest = list[list.length - 1];
     if (!largest.size) return list[0];
-    var drawn = scaleFor(largest.size) * largest.size[0] * (window.devicePixelRatio || 1);
+    var drawn = scaleFor(largest.size, largest.large) * largest.size[0] * (window.devicePixelRatio || 1);
     for (var k = 0; k < list.length; ++k) {
       if (list[k].size && list[k].size[0] >= SHARP_ENOUGH * drawn) return list[k];
     }
@@ -338,7 +340,7 @@
 
   function fit() {
     if (!natural) return;
-    var scale = scaleFor([natural.width, natural.height]);
+    var scale = scaleFor([natural.width, natural.height], natural.large);
     if (!(scale > 0)) return;
     picture.style.width = Math.round(natural.width * scale) + 'px';
     picture.style.height = Math.round(natural.height * scale) + 'px';
@@ -371,14 +373,16 @@
 
   // The new picture replaces the old one once it has arrived, so a step never shows a gap.
   function load(i) {
-    var url = copyFor(i).url;
+    var copy = copyFor(i);
+    var url = copy.url;
     wanted = url;
     stage.classList.add('loading');
     fetchCopy(i, function (image) {
       if (wanted !== url) return;
       stage.classList.remove('loading');
       stage.classList.add('ready');
-      natural = image.naturalWidth ? { width: image.naturalWidth, height: image.naturalHeight } : null;
+      natural = image.naturalWidth
+        ? { width: image.naturalWidth, height: image.naturalHeight, large: !!copy.large } : null;
       tools.missing(natural ? '' : P.label(i));
       picture.hidden = !natural;
       if (!natural) picture.removeAttribute('style');

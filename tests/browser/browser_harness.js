@@ -248,6 +248,6 @@ function session() {
 }
 
 module.exports = {
-  session, isWeb, pictureEntry, PHONE, frames, parts,
+  session, serve, launch, isWeb, pictureEntry, PHONE, frames, parts,
   label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
 };
