@@ -41,8 +41,7 @@ testing::AssertionResult Near(Rgba pixel, Rgba want, int tolerance = 40) {
     return testing::AssertionSuccess();
 }
 
-constexpr Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
-    kClear{0, 0, 0, 0};
+constexpr Rgba kRed{255, 0, 0}, kBlue{0, 0, 255}, kClear{0, 0, 0, 0};
 
 struct Format {
     std::string name;
