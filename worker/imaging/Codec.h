@@ -96,6 +96,8 @@ public:
     virtual int Orientation() const { return 1; }
     // False when every pixel is known to be opaque.
     virtual bool HasAlpha() const = 0;
+    // False when no pixel can be partly transparent (alpha only ever 0 or 255).
+    virtual bool HasTranslucency() const { return HasAlpha(); }
     // True for pictures drawn from records, which decode sharp at any size, larger than the
     // stored one included.
     virtual bool Scalable() const { return false; }

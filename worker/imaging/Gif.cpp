@@ -14,6 +14,8 @@
 namespace imaging {
 namespace {
 
+constexpr uint64_t kMaxPixelsPerCode = 4096;
+
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     return int(static_cast<MemoryReader*>(gif->UserData)->Read(out, size_t(std::max(length, 0))));
 }
@@ -107,16 +109,15 @@ public:
           alpha(reader.frame.transparent >= 0 || !reader.CoversScreen()) {}
 
     bool HasAlpha() const override { return alpha; }
+    bool HasTranslucency() const override { return false; }
 
     // The screen outside the frame is transparent; indices past the colour map are black. A
-    // large screen wanted small is shrunk as its rows decode, unless its frame is interlaced.
+    // large screen wanted small is shrunk as its rows decode.
     Status Decode(int minWidth, int minHeight, Raster& out) override {
         GifReader reader(*file);
         if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
         const int channels = alpha ? 4 : 3;
-        const ShrinkFactors factors = reader.frame.interlaced
-            ? ShrinkFactors{}
-            : ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
+        const ShrinkFactors factors = ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
         Raster raster;
         if (Status s = NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down),
                                  channels, raster);
@@ -184,11 +185,34 @@ private:
         return Ok;
     }
 
-    // The screen row by row, top to bottom, into the shrinker.
+    // The screen row by row, top to bottom, into the shrinker. A frame stored in order is read
+    // as its rows come; an interlaced one's come in four passes, so its indices (a byte a
+    // pixel) are gathered first.
     Status DecodeShrunk(GifReader& reader, std::vector<GifPixelType>& line, Shrinker& shrinker) const {
         const Frame& frame = reader.frame;
         const int channels = alpha ? 4 : 3;
         const int visible = std::min(frame.width, width - reader.Left());
+        HeldBytes gathered;
+        std::vector<bool> gatheredRow;
+        if (frame.interlaced && visible > 0) {
+            try {
+                gathered = HeldBytes(size_t(frame.width) * size_t(frame.height));
+                gatheredRow.assign(size_t(frame.height), false);
+            } catch (const std::bad_alloc&) {
+                return OutOfMemory;
+            }
+            int read = 0;
+            for (; read < frame.height; ++read) {
+                const int r = FrameRow(read, frame.height, true);
+                if (DGifGetLine(reader.gif.get(), &gathered[size_t(r) * frame.width], frame.width) ==
+                    GIF_ERROR)
+                    break;
+                gatheredRow[size_t(r)] = true;
+            }
+            if (read == 0 ||
+                !BacksItsSize(uint64_t(read), uint64_t(frame.height), uint64_t(visible) * channels))
+                return GenericError;
+        }
         bool ended = false;
         // Only the frame's part of a row is written and read; the screen around it is blank.
         for (int y = 0; y < height; ++y) {
@@ -197,16 +221,26 @@ private:
                 shrinker.AddRow(0, 0);
                 continue;
             }
-            if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
-                if (i == 0) return GenericError;
-                ended = true;  // data cut off: the frame's rows from here are grey
+            const GifPixelType* indices = line.data();
+            bool missing = false;
+            if (frame.interlaced) {
+                indices = &gathered[size_t(i) * frame.width];
+                missing = !gatheredRow[size_t(i)];
+            } else {
+                if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
+                    if (i == 0 ||
+                        !BacksItsSize(uint64_t(i), uint64_t(frame.height), uint64_t(visible) * channels))
+                        return GenericError;
+                    ended = true;  // data cut off: the frame's rows from here are grey
+                }
+                missing = ended;
             }
             uint8_t* at = shrinker.Row() + size_t(reader.Left()) * channels;
             std::fill_n(at, size_t(visible) * channels, uint8_t{0});
-            if (ended)
+            if (missing)
                 PaintMissing(at, size_t(visible), channels);
             else
-                PutLine(reader, line.data(), visible, at, channels);
+                PutLine(reader, indices, visible, at, channels);
             shrinker.AddRow(reader.Left(), visible);
         }
         shrinker.Finish();
@@ -229,6 +263,10 @@ Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     if (Status s = reader.OpenFirstFrame(); s != Ok) return s;
     if (Status s = CheckDecodedSize(reader.ScreenWidth(), reader.ScreenHeight()); s != Ok) return s;
     if (Status s = CheckDecodedSize(reader.frame.width, reader.frame.height); s != Ok) return s;
+    // An LZW code stands for at most 4096 pixels and takes at least 9 bits: a frame that the
+    // file's bytes cannot hold is refused before anything is decoded.
+    if (uint64_t(reader.frame.width) * uint64_t(reader.frame.height) / kMaxPixelsPerCode * 9 / 8 > file->size)
+        return GenericError;
     out = std::make_unique<GifDecoder>(std::move(file), reader);
     return Ok;
 }

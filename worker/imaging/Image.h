@@ -22,6 +22,7 @@ public:
     int Height() const { return height; }
     int32_t PixelFormat() const;
     bool HasAlpha() const;
+    bool HasTranslucency() const { return decoder ? decoder->HasTranslucency() : HasAlpha(); }
     bool IsDecoded() const { return pixels.has_value(); }
     // Made empty and neither drawn into nor read since.
     bool IsBlank() const { return !decoder && !pixels; }

@@ -36,9 +36,10 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
     try {
         if (source == target) {
             const bool inPlace = x == 0 && y == 0 && width == source->Width() && height == source->Height();
-            // An opaque picture drawn over itself in place is unchanged: leave it undecoded. So is
-            // one drawn from records, which has no pixels of its own until it is drawn at a size.
-            if (inPlace && (!source->HasAlpha() || source->Scalable())) return Ok;
+            // A picture without partly transparent pixels drawn over itself in place is unchanged:
+            // leave it undecoded. So is one drawn from records, which has no pixels of its own
+            // until it is drawn at a size.
+            if (inPlace && (!source->HasTranslucency() || source->Scalable())) return Ok;
             Raster* pixels = nullptr;
             if (Status status = target->MutablePixels(pixels); status != Ok) return status;
             if (inPlace) {

@@ -83,6 +83,27 @@ std::vector<uint8_t> RedGreenImage(std::vector<uint8_t> gif) {
 
 // Extensions are read one at a time and not kept: a flood of them costs time in
 // proportion to the file and no memory.
+// A large screen wanted small is shrunk as it decodes; an interlaced frame shrinks to the
+// same pixels as the frame stored in order.
+TEST(GifShrink, AnInterlacedFrameShrinksLikeOneInOrder) {
+    const fixture::Picture picture = fixture::ColourPicture(8);
+    std::vector<imaging::Raster> shrunk;
+    for (bool interlaced : {false, true}) {
+        std::unique_ptr<imaging::Decoder> decoder;
+        const auto gif = fixture::MakeGif(picture, 5000, 4000, {300, 200, interlaced});
+        ASSERT_EQ(imaging::OpenGif(fixture::Bytes(gif), decoder), imaging::Ok);
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(100, 74, raster), imaging::Ok);
+        EXPECT_EQ(raster.width, 200);  // blocks of 25 x 27
+        EXPECT_EQ(raster.height, 149);
+        shrunk.push_back(std::move(raster));
+    }
+    EXPECT_EQ(shrunk[0].pixels, shrunk[1].pixels);
+    // The frame's block holds its colours, partly transparent where it meets the screen.
+    EXPECT_GT(fixture::PixelAt(shrunk[0], 12, 7).a, 0);
+    EXPECT_EQ(fixture::PixelAt(shrunk[0], 0, 0).a, 0);
+}
+
 TEST(GifHostile, ExtensionFloodBeforeTheImageDecodes) {
     auto gif = fixture::GifScreen(4, 1, kRedGreen);
     for (int i = 0; i < 200000; ++i) gif.insert(gif.end(), {0x21, 0xFE, 1, 'x', 0});
