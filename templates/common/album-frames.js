@@ -10,6 +10,18 @@
   var shown = -1;
   var pictureReady = false;
 
+  // The thumbnails wait until the picture has been shown, so that it has the line to itself;
+  // replaced, their page adds no step to the history.
+  var thumbsPage = thumbs.getAttribute('src');
+  var thumbsShown = false;
+  thumbs.contentWindow.location.replace('about:blank');
+  function showThumbs() {
+    if (thumbsShown) return;
+    thumbsShown = true;
+    thumbs.contentWindow.location.replace(thumbsPage);
+  }
+  setTimeout(showThumbs, 4000);
+
   function tell(frame, message) {
     if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
   }
@@ -48,7 +60,7 @@
       tell(thumbs, { album: 'shown', index: shown });
     } else if (event.source === picture.contentWindow && data.album === 'picture-ready') {
       pictureReady = true;
-      tell(thumbs, data);
+      showThumbs();
     } else if (event.source === picture.contentWindow && data.album === 'thumbs') {
       thumbs.focus();
       tell(thumbs, { album: 'focus' });
