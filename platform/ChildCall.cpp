@@ -9,6 +9,16 @@
 #include <cstdlib>
 
 namespace platform {
+namespace {
+
+#ifdef PICTAVO_SANITIZED
+// The sanitizers map their shadow memory in the child as well, far past any data limit.
+constexpr bool kLimitData = false;
+#else
+constexpr bool kLimitData = true;
+#endif
+
+}  // namespace
 
 SharedMemory::SharedMemory(size_t size) : size(size) {
     void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -25,7 +35,7 @@ std::optional<int> CallInChild(const std::function<int()>& work, const ChildLimi
     if (child == 0) {
         const rlimit data{limits.dataBytes, limits.dataBytes};
         const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
-        setrlimit(RLIMIT_DATA, &data);
+        if (kLimitData) setrlimit(RLIMIT_DATA, &data);
         setrlimit(RLIMIT_CPU, &cpu);
         // The parent's exit handlers and buffered output are not the child's to run, nor are
         // its frames to unwind into: what the work throws ends the child as an abort would.

@@ -35,14 +35,17 @@ TEST(ChildCall, AChildThatDoesNotReturnGivesNothing) {
             return 0;
         },
         [] {
+            std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would make it an exit
             std::raise(SIGSEGV);
             return 0;
         },
+#ifndef PICTAVO_SANITIZED  // a sanitized child has no data limit
         // Past its memory: the allocation fails, and the failure is not caught.
         [] {
             std::vector<char> big(size_t{256} << 20, 1);
             return int(big[12345]);
         },
+#endif
     };
     for (const auto& end : ends) EXPECT_EQ(platform::CallInChild(end, kLimits), std::nullopt);
 }
