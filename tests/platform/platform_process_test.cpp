@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "platform/Process.h"
+#include "tests/platform/support/TempFolder.h"
 
 namespace {
 
@@ -50,6 +55,56 @@ TEST(Process, EndedSaysNothingWhileTheChildRunsAndStopEndsIt) {
         // Reaped: it is no child of ours any more.
         EXPECT_FALSE(platform::WaitFor(child.id));
     }
+}
+
+// The lines "Name:\tvalue" of a /proc/PID/status copy.
+std::map<std::string, std::string> StatusFields(const std::filesystem::path& file) {
+    std::map<std::string, std::string> fields;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t colon = line.find(':');
+        const std::size_t value = line.find_first_not_of(" \t", colon + 1);
+        if (colon != std::string::npos && value != std::string::npos)
+            fields[line.substr(0, colon)] = line.substr(value);
+    }
+    return fields;
+}
+
+TEST(Process, AChildInAGroupOfItsOwnStartsWithTheSignalStateOfAFreshProgram) {
+    // As pictavo-cli holds it while workers run: SIGINT and SIGCHLD blocked, SIGPIPE ignored;
+    // an ignored SIGINT stands for what a shell's background job is given.
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &blocked, &previousMask);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    const auto previousInt = std::signal(SIGINT, SIG_IGN);
+    const std::uint64_t ours = (1u << (SIGINT - 1)) | (1u << (SIGPIPE - 1)) | (1u << (SIGCHLD - 1));
+
+    TempFolder folder;
+    for (bool ownGroup : {false, true}) {
+        SCOPED_TRACE(ownGroup);
+        const std::filesystem::path status = folder.path() / (ownGroup ? "own" : "shared");
+        const platform::Spawned child = platform::Spawn(
+            "/bin/sh", {"sh", "-c", "exec cat /proc/self/status > \"$0\"", status}, {.ownGroup = ownGroup});
+        ASSERT_TRUE(child.Started()) << child.error;
+        ASSERT_TRUE(platform::WaitFor(child.id));
+        std::map<std::string, std::string> fields = StatusFields(status);
+        const std::uint64_t held =
+            std::stoull(fields["SigBlk"], nullptr, 16) | std::stoull(fields["SigIgn"], nullptr, 16);
+        const int group = std::stoi(fields["NSpgid"]);
+        if (ownGroup) {
+            EXPECT_EQ(group, child.id);
+            EXPECT_EQ(held & ours, 0u);
+        } else {
+            EXPECT_EQ(group, getpgrp());
+            EXPECT_EQ(held & ours, ours);
+        }
+    }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGPIPE, previousPipe);
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 TEST(Process, AMissingProgramIsNotStartedAndSaysWhy) {
