@@ -11,7 +11,8 @@ size_t memoryHeld = 0;  // one job a process, on one thread
 // Tried in this order; no two signatures overlap.
 constexpr Format kFormats[] = {
     {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp},
-    {IsBmp, OpenBmp},   {IsEmf, OpenEmf}, {IsWmf, OpenWmf},
+    {IsBmp, OpenBmp},   {IsEmf, OpenEmf}, {IsWmf, OpenWmf}, {IsHeif, OpenHeif},
+    {IsTiff, OpenTiff}, {IsJxl, OpenJxl}, {IsRaw, OpenRaw},
 };
 
 }  // namespace
@@ -75,6 +76,16 @@ bool PaintMissingRows(Raster& raster, int row) {
     PaintMissing(raster.pixels.data() + size_t(row) * raster.width * raster.channels,
                  size_t(raster.height - row) * raster.width, raster.channels);
     return true;
+}
+
+void Unpremultiply(Raster& raster) {
+    if (raster.channels != 4) return;
+    for (size_t i = 0; i + 3 < raster.pixels.size(); i += 4) {
+        const unsigned a = raster.pixels[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            raster.pixels[i + c] = uint8_t(std::min(255u, (raster.pixels[i + c] * 255u + a / 2) / a));
+    }
 }
 
 }  // namespace imaging

@@ -126,6 +126,11 @@ Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>&
 Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 Status OpenEmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenHeif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenTiff(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+Status OpenJxl(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
+// Also takes TIFF-structured files, which the TIFF codec hands on when they come from a camera.
+Status OpenRaw(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out);
 
 // Each codec's signature test on the first bytes of a file (at most kSignatureBytes of
 // them, fewer when the file is shorter); its opener applies the same test.
@@ -138,6 +143,11 @@ bool IsWebp(const uint8_t* bytes, size_t size);
 bool IsBmp(const uint8_t* bytes, size_t size);
 bool IsEmf(const uint8_t* bytes, size_t size);
 bool IsWmf(const uint8_t* bytes, size_t size);
+bool IsHeif(const uint8_t* bytes, size_t size);
+bool IsTiff(const uint8_t* bytes, size_t size);
+bool IsJxl(const uint8_t* bytes, size_t size);
+// The raw formats that are not TIFF-structured (CR3, RAF, ORF, RW2).
+bool IsRaw(const uint8_t* bytes, size_t size);
 
 struct Format {
     SignatureTest recognises;
@@ -153,6 +163,8 @@ Status OpenPicture(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decode
 // Converts an RGB or RGBA raster from the colour space of an embedded ICC profile to sRGB;
 // a profile that cannot be used leaves the raster as it is.
 void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster);
+// The same from a profile already opened with lcms2 (a cmsHPROFILE), which stays the caller's.
+void ConvertToSrgb(void* profile, Raster& raster);
 
 // OutOfMemory when width by height pixels exceed kMaxDecodedPixels (or either is not
 // positive: InvalidParameter), Ok otherwise.
@@ -171,5 +183,7 @@ bool BacksItsSize(uint64_t decoded, uint64_t rows, uint64_t rowBytes);
 // The rows of the raster from `row` to its end, painted as missing; false, and nothing
 // painted, when the raster fails BacksItsSize.
 [[nodiscard]] bool PaintMissingRows(Raster& raster, int row);
+// Divides alpha that a codec multiplied into the colours of an RGBA raster back out.
+void Unpremultiply(Raster& raster);
 
 }  // namespace imaging

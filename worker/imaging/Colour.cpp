@@ -25,16 +25,19 @@ bool InputFormat(cmsColorSpaceSignature space, int channels, cmsUInt32Number& fo
 }  // namespace
 
 void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster) {
-    if (!profile || size == 0 || (raster.channels != 3 && raster.channels != 4)) return;
-    if (raster.pixels.size() != size_t(raster.width) * raster.height * raster.channels) return;
+    if (!profile || size == 0) return;
     Profile source(cmsOpenProfileFromMem(profile, cmsUInt32Number(size)));
-    if (!source) return;
+    if (source) ConvertToSrgb(source.get(), raster);
+}
+
+void ConvertToSrgb(void* source, Raster& raster) {
+    if (!source || (raster.channels != 3 && raster.channels != 4)) return;
+    if (raster.pixels.size() != size_t(raster.width) * raster.height * raster.channels) return;
     cmsUInt32Number format = 0;
-    if (!InputFormat(cmsGetColorSpace(source.get()), raster.channels, format)) return;
+    if (!InputFormat(cmsGetColorSpace(source), raster.channels, format)) return;
     Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return;
-    Transform transform(
-        cmsCreateTransform(source.get(), format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
+    Transform transform(cmsCreateTransform(source, format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
     if (!transform) return;
     std::vector<uint8_t> converted(size_t(raster.width) * 3);
     const size_t stride = size_t(raster.width) * raster.channels;

@@ -1,0 +1,174 @@
+// HEIC and AVIF made by heif-enc and avifenc from a chart the test draws: colours within
+// ΔE 2 with and without a profile, the container's turns and mirrors, the thumbnail used
+// for small sizes, alpha; damaged files fail cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/worker/imaging/support/fixture_chart.h"
+#include "tests/worker/imaging/support/fixture_exif.h"
+#include "tests/worker/imaging/support/fixture_icc.h"
+#include "tests/worker/imaging/support/fixture_png.h"
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "worker/imaging/Orientation.h"
+
+namespace {
+
+using fixture::Picture;
+using fixture::Quoted;
+
+struct Encoder {
+    const char* name;
+    const char* ending;
+    std::string command;     // the input path follows
+    const char* outputFlag;  // before the output path
+};
+void PrintTo(const Encoder& e, std::ostream* os) { *os << e.name; }
+
+const Encoder kHeic{"Heic", ".heic", "heif-enc -q 92", "-o"};
+const Encoder kAvif{"Avif", ".avif", "avifenc -s 8 --min 0 --max 8", ""};
+
+class Encoded {
+public:
+    // The picture written as PNG (with the profile, if any), then encoded.
+    std::vector<uint8_t> Make(const Encoder& encoder, const Picture& picture, const std::string& options = "",
+                              const std::vector<uint8_t>& icc = {}) {
+        const std::string png = folder / "in.png", out = folder / (std::string("out") + encoder.ending);
+        const bool alpha = fixture::RasterOf(picture).channels == 4;
+        jpeg_fixture::WriteFile(png, fixture::MakePng({alpha ? 6 : 2, 8}, picture, {icc}));
+        std::filesystem::remove(out);
+        const std::string command = encoder.command + " " + options + " " + Quoted(png) + " " +
+            encoder.outputFlag + " " + Quoted(out);
+        EXPECT_TRUE(fixture::RunTool(command)) << command;
+        return std::filesystem::exists(out) ? jpeg_fixture::ReadFile(out) : std::vector<uint8_t>{};
+    }
+
+private:
+    jpeg_fixture::TempFolder folder;
+};
+
+class HeifColour : public testing::TestWithParam<Encoder> {};
+
+TEST_P(HeifColour, TheChartComesBackWithinDeltaE2) {
+    const Picture chart = fixture::ColourChart();
+    const std::vector<uint8_t> wide = fixture::WideRgbProfile();
+    const Picture inWide = fixture::InProfile(chart, wide);
+    std::vector<fixture::StoredChart> cases = {{"sRGB", chart, "", {}}, {"an ICC profile", inWide, "", wide}};
+    // Debian 12's heif-enc writes no colour box for its primaries options: only avifenc makes this one.
+    if (GetParam().ending == std::string(".avif"))
+        cases.push_back({"primaries and curve", inWide, "--cicp 12/13/6", {}});
+    for (const fixture::StoredChart& c : cases) {
+        Encoded encoded;
+        const auto d =
+            fixture::Decode(imaging::OpenHeif, encoded.Make(GetParam(), c.stored, c.options, c.icc));
+        ASSERT_EQ(d.open, imaging::Ok) << c.what;
+        EXPECT_FALSE(d.hasAlpha);
+        ASSERT_EQ(d.decode, imaging::Ok) << c.what;
+        EXPECT_LT(fixture::WorstPatchDeltaE(d.raster, chart), 2.0) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, HeifColour, testing::Values(kHeic, kAvif),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// avifenc's irot turns anticlockwise by quarters, imir 1 mirrors left to right: each given
+// with the EXIF orientation that shows the same.
+TEST(HeifOrientation, TheContainersTurnsAndMirrorsAreApplied) {
+    const Picture chart = fixture::ColourChart();
+    const imaging::Raster drawn = fixture::RasterOf(chart);
+    struct Case {
+        const char* options;
+        int orientation;
+    };
+    for (const Case& c :
+         {Case{"", 1}, Case{"--irot 1", 8}, Case{"--irot 2", 3}, Case{"--irot 3", 6}, Case{"--imir 1", 2}}) {
+        Encoded encoded;
+        const auto d = fixture::Decode(imaging::OpenHeif, encoded.Make(kAvif, chart, c.options));
+        ASSERT_EQ(d.decode, imaging::Ok) << c.options;
+        const imaging::Raster want = imaging::ApplyOrientation(drawn, c.orientation);
+        EXPECT_EQ(d.width, want.width) << c.options;
+        EXPECT_LT(fixture::MeanDifference(d.raster, want), 4.0) << c.options;
+    }
+}
+
+// Phones write an EXIF orientation beside the container's turn it repeats: it is not applied again.
+TEST(HeifOrientation, AnExifOrientationIsNotApplied) {
+    jpeg_fixture::TempFolder folder;
+    const std::string jpeg = folder / "in.jpg", heic = folder / "out.heic";
+    jpeg_fixture::WriteFile(
+        jpeg, jpeg_fixture::MakeJpeg({.width = 48, .height = 32, .orientation = 6, .icc = {}, .pixel = {}}));
+    ASSERT_TRUE(fixture::RunTool("heif-enc -q 90 " + Quoted(jpeg) + " -o " + Quoted(heic)));
+    const auto d = fixture::Decode(imaging::OpenHeif, jpeg_fixture::ReadFile(heic));
+    ASSERT_EQ(d.decode, imaging::Ok);
+    EXPECT_EQ(d.width, 48);
+    EXPECT_EQ(d.height, 32);
+}
+
+TEST(HeifScale, TheThumbnailServesSizesItCovers) {
+    Encoded encoded;
+    const Picture chart = fixture::ColourChart();
+    const auto bytes = encoded.Make(kHeic, chart, "-t 34");
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(bytes), decoder), imaging::Ok);
+    EXPECT_EQ(decoder->Width(), chart.width);
+    struct Case {
+        int minWidth, minHeight, width;
+    };
+    for (const Case& c : {Case{10, 10, 34}, Case{34, 26, 34}, Case{35, 10, 66}, Case{10, 27, 66}}) {
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(c.minWidth, c.minHeight, raster), imaging::Ok);
+        EXPECT_EQ(raster.width, c.width) << c.minWidth << " x " << c.minHeight;
+        EXPECT_EQ(raster.height, c.width == 66 ? 52 : 26);
+    }
+}
+
+TEST(HeifAlpha, AlphaIsKeptStraight) {
+    Encoded encoded;
+    const Picture picture = fixture::WithAlpha(fixture::ColourChart(), {255, 128, 0, 64});
+    const auto d =
+        fixture::Decode(imaging::OpenHeif, encoded.Make(kAvif, picture, "--minalpha 0 --maxalpha 0"));
+    ASSERT_EQ(d.decode, imaging::Ok);
+    EXPECT_TRUE(d.hasAlpha);
+    ASSERT_EQ(d.raster.channels, 4);
+    EXPECT_EQ(fixture::PixelAt(d.raster, 5, 6).a, 255);
+    EXPECT_EQ(fixture::PixelAt(d.raster, 16, 6).a, 128);
+    EXPECT_EQ(fixture::PixelAt(d.raster, 27, 6).a, 0);
+}
+
+TEST(HeifDamage, CutAndForeignFilesFailCleanly) {
+    Encoded encoded;
+    const auto whole = encoded.Make(kHeic, fixture::ColourChart());
+    ASSERT_FALSE(whole.empty());
+    for (size_t keep : {size_t{12}, size_t{40}, whole.size() / 2, whole.size() - 10}) {
+        const auto d = fixture::Decode(imaging::OpenHeif, {whole.begin(), whole.begin() + long(keep)});
+        EXPECT_TRUE(d.open != imaging::Ok || d.decode != imaging::Ok) << keep << " bytes";
+    }
+    std::vector<uint8_t> garbage(200, 0x5a);
+    std::copy_n("\0\0\0\x18"
+                "ftypheic",
+                12, garbage.begin());
+    EXPECT_NE(fixture::Decode(imaging::OpenHeif, garbage).open, imaging::Ok);
+    EXPECT_EQ(fixture::Decode(imaging::OpenHeif, fixture::MakePng({2, 8}, fixture::ColourChart())).open,
+              imaging::UnknownImageFormat);
+}
+
+}  // namespace
+
+namespace {
+
+// The codec module's rasters are held against the worker's one budget, and given back to it.
+TEST(HeifBudget, PixelsAreCountedInTheJobsBudget) {
+    Encoded encoded;
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(kHeic, fixture::ColourChart())), decoder),
+              imaging::Ok);
+    const size_t before = imaging::RemainingMemory();
+    {
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(0, 0, raster), imaging::Ok);
+        EXPECT_LE(imaging::RemainingMemory(), before - raster.pixels.size());
+    }
+    EXPECT_EQ(imaging::RemainingMemory(), before);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// TIFF files written with libtiff in the layouts a camera, a scanner or an editor writes.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "tests/worker/imaging/support/fixture_picture.h"
+
+namespace fixture {
+
+enum class TiffColour { Rgb, Rgba, Grey, Palette, Cmyk };
+
+struct TiffLayout {
+    TiffColour colour = TiffColour::Rgb;
+    int bits = 8;  // 8 or 16 a sample
+    int orientation = 1;
+    bool tiled = false;
+    std::vector<uint8_t> icc{};
+};
+
+// The picture uncompressed in that layout: grey takes the red channel, CMYK stores the
+// inks that the plain formula turns back into the colours exactly.
+void WriteTiff(const std::filesystem::path& path, const Picture& picture, const TiffLayout& layout);
+
+}  // namespace fixture

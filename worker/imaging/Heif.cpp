@@ -1,0 +1,215 @@
+// HEIC/HEIF and AVIF through libheif (HEVC and AV1 alike): the primary picture, or its
+// thumbnail when that covers the wanted size. The container's rotation and mirroring are
+// applied by libheif; an EXIF orientation beside them is ignored, since phones write both
+// and the two together would turn the picture twice.
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "worker/imaging/Codec.h"
+#include "worker/imaging/Lcms.h"
+
+namespace imaging {
+namespace {
+
+// Larger sides are refused by libheif before it allocates; the pixel count is ours to check.
+constexpr int kMaxSide = 65535;
+
+struct ContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HandleRelease {
+    void operator()(const heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct ImageRelease {
+    void operator()(const heif_image* i) const { heif_image_release(i); }
+};
+struct OptionsFree {
+    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+};
+struct NclxFree {
+    void operator()(heif_color_profile_nclx* n) const { heif_nclx_color_profile_free(n); }
+};
+using Context = std::unique_ptr<heif_context, ContextFree>;
+using Handle = std::unique_ptr<const heif_image_handle, HandleRelease>;
+using HeifImage = std::unique_ptr<const heif_image, ImageRelease>;
+
+bool Failed(const heif_error& error) { return error.code != heif_error_Ok; }
+
+Status StatusOf(const heif_error& error) {
+    if (error.code == heif_error_Memory_allocation_error ||
+        error.subcode == heif_suberror_Security_limit_exceeded)
+        return OutOfMemory;
+    if (error.code == heif_error_Unsupported_feature || error.code == heif_error_Unsupported_filetype ||
+        error.code == heif_error_Decoder_plugin_error)
+        return NotImplemented;
+    return GenericError;
+}
+
+// The file's primary picture; the context lives as long as any handle of it.
+Status OpenPrimary(const FileBytes& file, Context& context, Handle& primary) {
+    context.reset(heif_context_alloc());
+    if (!context) return OutOfMemory;
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
+    heif_error error =
+        heif_context_read_from_memory_without_copy(context.get(), file.data, file.size, nullptr);
+    if (Failed(error)) return StatusOf(error);
+    heif_image_handle* handle = nullptr;
+    error = heif_context_get_primary_image_handle(context.get(), &handle);
+    if (Failed(error)) return StatusOf(error);
+    primary.reset(handle);
+    return Ok;
+}
+
+// The smallest thumbnail that covers the size, or none.
+Handle CoveringThumbnail(const heif_image_handle* primary, int minWidth, int minHeight) {
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0) return nullptr;
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    Handle best;
+    for (heif_item_id id : ids) {
+        heif_image_handle* thumb = nullptr;
+        if (Failed(heif_image_handle_get_thumbnail(primary, id, &thumb))) continue;
+        Handle candidate(thumb);
+        const int w = heif_image_handle_get_width(thumb), h = heif_image_handle_get_height(thumb);
+        // A thumbnail of another shape (cropped to a square, say) is no smaller copy of the picture.
+        const int64_t pw = heif_image_handle_get_width(primary), ph = heif_image_handle_get_height(primary);
+        if (std::abs(int64_t(w) * ph - int64_t(h) * pw) > std::max(pw, ph)) continue;
+        if (w < minWidth || h < minHeight) continue;
+        if (!best || w < heif_image_handle_get_width(best.get())) best = std::move(candidate);
+    }
+    return best;
+}
+
+// A profile for colours described by their primaries and tone curve (an "nclx" box), when
+// they are not sRGB's own and the curve is one of the standard-range ones.
+Profile ProfileOfNclx(const heif_color_profile_nclx& nclx) {
+    if (nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
+        nclx.color_primaries == heif_color_primaries_unspecified)
+        return nullptr;
+    cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsFloat64Number bt709Curve[] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+    cmsFloat64Number linear[] = {1.0};
+    cmsFloat64Number* curve = nullptr;
+    int type = 4;
+    switch (nclx.transfer_characteristics) {
+    case heif_transfer_characteristic_IEC_61966_2_1:
+    case heif_transfer_characteristic_unspecified:
+        curve = srgbCurve;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+        curve = bt709Curve;
+        break;
+    case heif_transfer_characteristic_linear:
+        curve = linear;
+        type = 1;
+        break;
+    default:
+        return nullptr;  // HDR curves need tone mapping, not a profile
+    }
+    std::unique_ptr<cmsToneCurve, decltype(&cmsFreeToneCurve)> tone(
+        cmsBuildParametricToneCurve(nullptr, type, curve), cmsFreeToneCurve);
+    if (!tone) return nullptr;
+    const cmsCIExyY white{nclx.color_primary_white_x, nclx.color_primary_white_y, 1.0};
+    const cmsCIExyYTRIPLE primaries{{nclx.color_primary_red_x, nclx.color_primary_red_y, 1.0},
+                                    {nclx.color_primary_green_x, nclx.color_primary_green_y, 1.0},
+                                    {nclx.color_primary_blue_x, nclx.color_primary_blue_y, 1.0}};
+    cmsToneCurve* curves[3] = {tone.get(), tone.get(), tone.get()};
+    return Profile(cmsCreateRGBProfile(&white, &primaries, curves));
+}
+
+void ConvertColours(const heif_image_handle* handle, Raster& raster) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_rICC || type == heif_color_profile_type_prof) {
+        std::vector<uint8_t> icc(heif_image_handle_get_raw_color_profile_size(handle));
+        if (!icc.empty() && !Failed(heif_image_handle_get_raw_color_profile(handle, icc.data())))
+            ConvertToSrgb(icc.data(), icc.size(), raster);
+        return;
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx)) || !nclx) return;
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(nclx);
+    if (Profile profile = ProfileOfNclx(*nclx)) ConvertToSrgb(profile.get(), raster);
+}
+
+class HeifDecoder final : public Decoder {
+public:
+    HeifDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha)
+        : Decoder(std::move(file), w, h), alpha(alpha) {}
+
+    bool HasAlpha() const override { return alpha; }
+
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
+        Context context;
+        Handle primary;
+        if (Status s = OpenPrimary(*file, context, primary); s != Ok) return s;
+        Handle thumbnail = CoveringThumbnail(primary.get(), minWidth, minHeight);
+        const heif_image_handle* handle = thumbnail ? thumbnail.get() : primary.get();
+        if (Status s =
+                CheckDecodedSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+            s != Ok)
+            return s;
+
+        const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+        if (!options) return OutOfMemory;
+        options->convert_hdr_to_8bit = 1;
+        heif_image* decoded = nullptr;
+        const heif_error error = heif_decode_image(
+            handle, &decoded, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+        if (Failed(error)) return StatusOf(error);
+        const HeifImage image(decoded);
+
+        int stride = 0;
+        const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+        const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
+        const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+        if (!plane || CheckDecodedSize(w, h) != Ok) return GenericError;
+        Raster raster;
+        if (Status s = NewRaster(w, h, alpha ? 4 : 3, raster); s != Ok) return s;
+        const size_t rowBytes = size_t(w) * raster.channels;
+        if (size_t(stride) < rowBytes) return GenericError;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(raster.pixels.data() + rowBytes * y, plane + size_t(stride) * y, rowBytes);
+        if (alpha && heif_image_handle_is_premultiplied_alpha(handle)) Unpremultiply(raster);
+        ConvertColours(primary.get(), raster);
+        out = std::move(raster);
+        return Ok;
+    }
+
+private:
+    bool alpha;
+};
+
+}  // namespace
+
+// Loaded by name (LoadedCodecs.cpp).
+extern "C" Status pictavo_open_heif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+    if (!file) return InvalidParameter;
+    if (!IsHeif(file->data, file->size)) return UnknownImageFormat;
+    if (heif_check_filetype(file->data, int(std::min(file->size, kSignatureBytes))) ==
+        heif_filetype_yes_unsupported)
+        return NotImplemented;
+    Context context;
+    Handle primary;
+    if (Status s = OpenPrimary(*file, context, primary); s != Ok) return s;
+    const int w = heif_image_handle_get_width(primary.get()), h = heif_image_handle_get_height(primary.get());
+    if (Status s = CheckDecodedSize(w, h); s != Ok) return s;
+    try {
+        out = std::make_unique<HeifDecoder>(std::move(file), w, h,
+                                            heif_image_handle_has_alpha_channel(primary.get()) != 0);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    return Ok;
+}
+
+}  // namespace imaging
