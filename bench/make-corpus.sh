@@ -48,4 +48,25 @@ make_picture progressive-12mp.jpg 4000x3000 -quality 90 -sampling-factor 2x2 -in
 make_picture photo-12mp.png 4000x3000
 make_picture photo-12mp.gif 4000x3000
 make_picture photo-12mp.bmp 4000x3000 -type TrueColor
+make_picture photo-12mp.tif 4000x3000 -compress LZW
+
+# encode NAME COMMAND...: the 12 MP PNG through a format's own Debian encoder, whose command
+# line gets the input and output paths in place of IN and OUT.
+encode() {
+  local name=$1
+  shift
+  [ -s "$corpus/$name" ] && return 0
+  local partial="$corpus/.partial-$name" args=()
+  for arg in "$@"; do
+    case "$arg" in IN) args+=("$corpus/photo-12mp.png") ;; OUT) args+=("$partial") ;; *) args+=("$arg") ;; esac
+  done
+  "${args[@]}" >/dev/null 2>&1
+  mv "$partial" "$corpus/$name"
+  echo "make-corpus: $name"
+}
+
+# The HEIC with a 320-pixel thumbnail, as phones write them.
+encode photo-12mp.heic heif-enc -q 90 -t 320 IN -o OUT
+encode photo-12mp.avif avifenc -s 6 -j all IN OUT
+encode photo-12mp.jxl cjxl IN OUT -d 1 -e 4
 make_picture progressive-108mp.jpg 12000x9000 -quality 90 -sampling-factor 2x2 -interlace Line

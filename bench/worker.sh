@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the worker `process` on the corpus (bench/make-corpus.sh) for the wizard's two jobs,
-# against the floor of decoding (djpeg at the DCT scale the job decodes at, bmptopnm for BMP),
+# against the floor of decoding (djpeg at the DCT scale the job decodes at, bmptopnm for BMP,
+# the format's own decoder at full size for HEIC, AVIF and JPEG XL),
 # vipsthumbnail and GraphicsMagick making the same size at the same quality, and measures its
 # peak memory on a 24 MP baseline and a 108 MP progressive JPEG.
 # Usage: bench/worker.sh [BUILD]   (runs per command: BENCH_RUNS, 15)
@@ -35,6 +36,9 @@ for job in "${jobs[@]}"; do
     case "$kind" in
       *.jpg) commands+=(-n floor "djpeg -scale $(djpeg_scale "$pw" "$ph" "$tw" "$th") -outfile /dev/null $picture") ;;
       *.bmp) commands+=(-n floor "bmptopnm $picture") ;;
+      *.heic) commands+=(-n floor "heif-convert $picture $work/floor.y4m") ;;
+      *.avif) commands+=(-n floor "avifdec $picture $work/floor.y4m") ;;
+      *.jxl) commands+=(-n floor "djxl $picture") ;;
     esac
     commands+=(
       -n vips "vipsthumbnail $picture -s ${width}x${height}$force -o $work/vips.jpg[Q=$quality]"
@@ -54,7 +58,8 @@ for job in "${jobs[@]}"; do
       "$(ratio "$p" "$d")" "$(ratio "$p" "$v")" "$(ratio "$p" "$g")"
   done
 done
-echo "(medians in ms over $runs runs; the floor is djpeg for JPEG pictures, bmptopnm for BMP)"
+echo "(medians in ms over $runs runs; the floor is djpeg for JPEG pictures, bmptopnm for BMP, and"
+echo " heif-convert, avifdec and djxl decoding the whole HEIC, AVIF and JPEG XL picture)"
 
 echo
 # peak PICTURE LIMIT_MIB: the worker's peak memory on each job of the picture, against a limit.
@@ -96,5 +101,19 @@ for job in "${jobs[@]}"; do
     read -r p d _ <<<"${medians[$name-$kind]}"
     awk -v n="$name" -v k="$kind" -v p="$p" -v d="$d" -v l="$limit" 'BEGIN {
       printf "  %-10s %-22s floor: %.2f x (%s)\n", n, k, p / d, p <= l * d ? "met" : sprintf("MISSED by %.1f ms", p - l * d) }'
+  done
+done
+
+echo
+echo "Targets on photo-12mp.heic and photo-12mp.avif (median of process <= 1.25 x the format's decoder"
+echo "at full size, and below vipsthumbnail):"
+for job in "${jobs[@]}"; do
+  read -r name _ <<<"$job"
+  for kind in photo-12mp.heic photo-12mp.avif; do
+    read -r p d v <<<"${medians[$name-$kind]}"
+    awk -v n="$name" -v k="$kind" -v p="$p" -v d="$d" -v v="$v" 'BEGIN {
+      printf "  %-10s %-22s decoder: %.2f x (%s)   vipsthumbnail: %.2f x (%s)\n", n, k,
+        p / d, p <= 1.25 * d ? "met" : sprintf("MISSED by %.1f ms", p - 1.25 * d),
+        p / v, p < v ? "met" : sprintf("MISSED by %.1f ms", p - v) }'
   done
 done
