@@ -13,8 +13,8 @@ namespace {
 
 // Nominal sizes past this are a damaged header rather than a picture (about 10 km at 96 dpi).
 constexpr int64_t kMaxSide = 1000000;
-// A drawing that takes longer than this is a hostile one.
-constexpr int kMaxRenderSeconds = 30;
+// A drawing that takes longer than this is a hostile one; the worker has no other time limit.
+constexpr int kMaxRenderSeconds = 10;
 
 std::filesystem::path& RendererPath() {
     static std::filesystem::path path = platform::ExecutableDirectory() / kMetafileRendererFile;
