@@ -19,8 +19,11 @@ jobs=("thumbnail -a 100 100 74" "display -m 70 500 330")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 median_ms() { jq -r --arg name "$2" '.results[] | select(.command == $name) | .median * 1000' "$1"; }
+# The mean processor time (user + system) in ms: steadier than wall-clock on a shared machine.
+cpu_ms() { jq -r --arg name "$2" '.results[] | select(.command == $name) | (.user + .system) * 1000' "$1"; }
 
-printf '%-10s %-22s %10s %10s %10s %10s %9s %9s %9s\n' job picture process floor vips gm 'p/floor' 'p/vips' 'p/gm'
+printf '%-10s %-22s %10s %10s %10s %10s %9s %9s %9s %9s\n' job picture process floor vips gm 'p/floor' 'p/vips' 'p/gm' \
+  'cpu p/fl'
 declare -A medians
 for job in "${jobs[@]}"; do
   read -r name option quality width height <<<"$job"
@@ -53,13 +56,15 @@ for job in "${jobs[@]}"; do
     fi
     p=$(median_ms "$json" process); d=$(median_ms "$json" floor); v=$(median_ms "$json" vips); g=$(median_ms "$json" gm)
     medians[$name-$kind]="$p $d $v"
-    printf '%-10s %-22s %10.1f %10s %10.1f %10.1f %9s %9s %9s\n' "$name" "$kind" "$p" \
+    printf '%-10s %-22s %10.1f %10s %10.1f %10.1f %9s %9s %9s %9s\n' "$name" "$kind" "$p" \
       "$( [ -n "$d" ] && printf '%.1f' "$d" || echo -)" "$v" "$g" \
-      "$(ratio "$p" "$d")" "$(ratio "$p" "$v")" "$(ratio "$p" "$g")"
+      "$(ratio "$p" "$d")" "$(ratio "$p" "$v")" "$(ratio "$p" "$g")" \
+      "$(ratio "$(cpu_ms "$json" process)" "$(cpu_ms "$json" floor)")"
   done
 done
 echo "(medians in ms over $runs runs; the floor is djpeg for JPEG pictures, bmptopnm for BMP, and"
-echo " heif-convert, avifdec and djxl decoding the whole HEIC, AVIF and JPEG XL picture)"
+echo " heif-convert, avifdec and djxl decoding the whole HEIC, AVIF and JPEG XL picture;"
+echo " cpu p/fl: mean processor time, user + system, of process over the floor's)"
 
 echo
 # peak PICTURE LIMIT_MIB: the worker's peak memory on each job of the picture, against a limit.
