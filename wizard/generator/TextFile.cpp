@@ -1,9 +1,10 @@
 #include "wizard/generator/TextFile.h"
 
-#include <QSaveFile>
-#include <QString>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "platform/AtomicFile.h"
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -47,15 +48,9 @@ bool HoldsBytes(const std::string& path, std::string_view bytes) {
 bool WriteTextFile(const std::string& path, std::string_view bytes) {
     // A file that holds the bytes already is left as it is, so a rebuild touches only what changed.
     if (HoldsBytes(path, bytes)) return true;
-    // Written beside it and renamed over it: a full disk or a kill leaves the old file whole,
-    // never one cut short.
-    QSaveFile out(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-    // Unbuffered, so that a full disk fails the write itself: a failed flush at commit time
-    // would go unreported and leave an empty file.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // Put in place whole: a full disk or a kill leaves the old file, never one cut short. The
+    // path reaches the system as its bytes, so a folder whose name is no UTF-8 gets its pages too.
+    return !platform::ReplaceFile(path, [&](std::FILE* out) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    });
 }

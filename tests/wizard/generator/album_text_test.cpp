@@ -68,4 +68,15 @@ TEST(TextFiles, AFullDiskFailsTheWriteAndKeepsTheOldPage) {
     std::filesystem::remove_all(folder);
 }
 
+// Folder and file names are bytes: one that is no UTF-8 is written under exactly that name.
+TEST(TextFiles, ANameThatIsNoUtf8IsWrittenAsItsBytes) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pictavo-caf\xE9-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string page = (folder / "caf\xE9.htm").string();
+    ASSERT_TRUE(WriteTextFile(page, "line\r\n"));
+    EXPECT_TRUE(HoldsBytes(page, "line\r\n"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
