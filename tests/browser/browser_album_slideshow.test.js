@@ -16,9 +16,10 @@ describe('the slideshow', { concurrency: true }, () => {
       await h.expectPicture(picture, album, 1);
       const pressed = () => picture.$eval('#slideshow', (b) => b.getAttribute('aria-pressed'));
       await picture.focus('#prev');
+      // Timed from before the key: the round trips after it would shorten what is measured.
+      const started = Date.now();
       await page.keyboard.press('p');
       assert.equal(await pressed(), 'true');
-      const started = Date.now();
       await picture.waitForFunction(() => document.getElementById('position').textContent.startsWith('3 '),
         null, { timeout: 8000 });
       assert.ok(Date.now() - started >= 4800, `the next picture came after ${Date.now() - started} ms`);
