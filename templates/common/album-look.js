@@ -116,7 +116,7 @@ body.viewer {
   background: var(--stage-bg);
 }
 .bar {
-  display: flex; align-items: center; gap: 12px;
+  display: flex; flex-wrap: wrap; align-items: center; gap: 4px 12px;
   padding: 10px clamp(10px, 2vw, 20px);
   min-height: 60px;
 }
@@ -125,6 +125,8 @@ body.viewer {
   font: 600 1.1rem/1.3 var(--title-font);
   white-space: nowrap; overflow: hidden; text-overflow: ellipsis;
 }
+/* The album's own text belongs to the page, so it sits once under the title, not with each picture. */
+.bar .info { flex: 1 1 100%; max-height: 4.6em; overflow: auto; font-size: 0.9rem; }
 .position { margin-left: auto; color: var(--muted); font-variant-numeric: tabular-nums; white-space: nowrap; }
 .button {
   display: inline-flex; align-items: center; gap: 0.45em;
@@ -169,7 +171,6 @@ body.viewer {
   min-height: 52px;
 }
 .caption .name { margin: 0; font-weight: 600; overflow-wrap: anywhere; }
-.caption .info { margin: 0.25em auto 0; max-height: 4.6em; overflow: auto; }
 .caption.row { display: flex; flex-wrap: wrap; align-items: center; gap: 4px 12px; text-align: left; }
 .caption.row .name { flex: 1 1 auto; min-width: 0; }
 /* Beside the picture the name, position and tools keep their row; what the picture tells goes beneath. */

@@ -208,7 +208,7 @@ describe('keyboard, contrast and what the pages declare', () => {
       const outside = requests.filter((url) => !url.startsWith('file://') && !url.startsWith('data:'));
       assert.deepEqual(outside, []);
 
-      await assertContrast(picture, ['#caption', '#position', '.bar h1', '.caption .info']);
+      await assertContrast(picture, ['#caption', '#position', '.bar h1', '.bar .info']);
       if (!h.isWeb(album)) {
         const reached = await tabThrough(page, picture, 6);
         assert.deepEqual(reached.map((r) => r.id), ['back', 'slideshow', 'fullscreen', 'download', 'prev', 'next']);

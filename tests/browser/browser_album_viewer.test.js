@@ -30,10 +30,19 @@ for (const album of albums) {
       assert.deepEqual(download, { file: 'org_' + album.names[i], name: album.names[i] });
       const scale = await picture.$eval('#picture', (img) => img.getBoundingClientRect().width / img.naturalWidth);
       assert.ok(scale <= 1.001, `the picture is drawn at ${scale} of its pixels`);
+      // The album's own text is the page's, shown once above the stage, never among what a picture tells.
+      const albumTexts = () => picture.$$eval('.info', (ps) => ps.map((p) => ({
+        text: p.textContent, withPicture: !!p.closest('.caption'),
+        above: p.getBoundingClientRect().bottom <= document.getElementById('stage').getBoundingClientRect().top })));
+      const once = h.isWeb(album) ? [] // the thumbnails frame shows it
+        : [{ text: 'Pictures from our walks along the river & over the hills.\nSeptember, with friends.',
+          withPicture: false, above: true }];
+      assert.deepEqual(await albumTexts(), once);
       // A picture that tells nothing has no line for it.
       await page.keyboard.press('ArrowRight');
       await h.expectPicture(picture, album, i + 1);
       assert.equal(await picture.$eval('#facts', (p) => p.hidden), true);
+      assert.deepEqual(await albumTexts(), once);
       assert.deepEqual(errors, []);
       await context.close();
     });
