@@ -7,6 +7,8 @@
 file(READ "${HEAD}" head)
 file(READ "${PAGE}" page)
 string(REGEX REPLACE "[^\n]*name=\"generator\"[^\n]*\n" "" head_without_generator "${head}")
+# Its scripts wait for the parser there, so that its frames start loading as it meets them.
+string(REPLACE "\"></script>" "\" defer></script>" head_without_generator "${head_without_generator}")
 string(REPLACE "\n<!-- page head -->\n" "\n${head}" page "${page}")
 string(REPLACE "\n<!-- page head without generator -->\n" "\n${head_without_generator}" page "${page}")
 if(page MATCHES "<!-- page head")

@@ -26,11 +26,11 @@
     if (frame.contentWindow) frame.contentWindow.postMessage(message, '*');
   }
 
-  // The picture's full-screen button and F key; only a frame allowed to may go full screen.
-  picture.allowFullscreen = true;
-  // The picture page reads which picture to show from its own address, as photo.htm#3. Its
-  // first page replaces the empty one the frame starts with.
-  picture.src = 'photo.htm' + location.hash;
+  // The picture page reads which picture to show from its own address, as photo.htm#3. The
+  // frame asks for the first picture's page as the parser meets it, before this script has
+  // come; an address naming another picture asks again, which replaces that page unseen.
+  var asked = /^#(?:pic)?(\d{1,9})$/.exec(location.hash);
+  if (asked && Number(asked[1]) > 0) picture.src = picture.getAttribute('src') + location.hash;
 
   // Back, Forward, a number typed into the address, a link to another picture of the album.
   function showFromAddress() {

@@ -347,7 +347,7 @@
   }
 
   // Calls back once picture i's copy for this screen has arrived (or failed). The picture
-  // about to be shown comes before any other file; those fetched ahead wait their turn.
+  // about to be shown comes before any other file; those fetched ahead wait until it has come.
   function fetchCopy(i, callback) {
     var url = copyFor(i).url;
     var image = loaded[url];
@@ -394,6 +394,9 @@
         if (framed) window.parent.postMessage({ album: 'picture-ready' }, '*');
       }
       tools.pictureShown(i, !!natural);
+      // The neighbours only now: even at low priority they would share the line with it.
+      preload(i + 1);
+      preload(i - 1);
     });
   }
 
@@ -419,8 +422,6 @@
     if (back) back.href = 'index.htm#pic' + i;
     remember(i);
     if (framed) window.parent.postMessage({ album: 'shown', index: i }, '*');
-    preload(i + 1);
-    preload(i - 1);
   }
 
   // A step the visitor asked for ends a slideshow.
