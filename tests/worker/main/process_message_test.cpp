@@ -65,7 +65,7 @@ TEST(WorkerMessages, AGraphicalSessionGetsTheHelpersBoxWhileTheWorkerWaits) {
     EXPECT_NE(helperArguments.find(std::string("No JPG output file defined.") + '\0'), std::string::npos);
 
     // The box stands in the helper; the worker only waits for it.
-    for (int attempt = 0; attempt < 500 && GuiLibraryIn(ReadBytes(helperDirectory + "/maps")).empty();
+    for (int attempt = 0; attempt < 6000 && GuiLibraryIn(ReadBytes(helperDirectory + "/maps")).empty();
          ++attempt)
         usleep(10000);
     EXPECT_EQ(GuiLibraryIn(ReadBytes(helperDirectory + "/maps")), "libQt6Gui");

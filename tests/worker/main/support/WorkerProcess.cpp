@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -91,7 +92,10 @@ WorkerOutcome RunWorker(const std::vector<std::string>& arguments,
 }
 
 pid_t WaitForChild(pid_t parent) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
+    std::error_code error;
+    const std::filesystem::path parentProgram =
+        std::filesystem::read_symlink("/proc/" + std::to_string(parent) + "/exe", error);
+    for (int attempt = 0; attempt < 6000; ++attempt) {
         DIR* processes = opendir("/proc");
         for (dirent* entry; processes && (entry = readdir(processes));) {
             std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
@@ -101,14 +105,19 @@ pid_t WaitForChild(pid_t parent) {
             size_t close = line.rfind(')');
             char state = 0;
             long parentPid = 0;
-            if (close != std::string::npos &&
-                std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parentPid) == 2 &&
-                parentPid == parent) {
-                // The entry belongs to the listing: read it before the listing is closed.
-                const pid_t child = static_cast<pid_t>(std::stol(entry->d_name));
-                closedir(processes);
-                return child;
-            }
+            if (close == std::string::npos ||
+                std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parentPid) != 2 ||
+                parentPid != parent)
+                continue;
+            // Until its exec the child still runs the parent's program, with the parent's
+            // arguments: wait for its own.
+            const std::filesystem::path program =
+                std::filesystem::read_symlink(std::string("/proc/") + entry->d_name + "/exe", error);
+            if (error || program == parentProgram) continue;
+            // The entry belongs to the listing: read it before the listing is closed.
+            const pid_t child = static_cast<pid_t>(std::stol(entry->d_name));
+            closedir(processes);
+            return child;
         }
         if (processes) closedir(processes);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

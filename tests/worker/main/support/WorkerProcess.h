@@ -43,7 +43,8 @@ private:
 WorkerOutcome RunWorker(const std::vector<std::string>& arguments,
                         const std::map<std::string, std::string>& environment = {});
 
-// The first child process of `parent`, waited for up to about five seconds; -1 if none.
+// The first child process of `parent` that runs a program of its own (has made its exec),
+// waited for up to about a minute; -1 if none.
 pid_t WaitForChild(pid_t parent);
 
 }  // namespace worker_test
