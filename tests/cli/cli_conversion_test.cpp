@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -129,12 +130,16 @@ TEST_F(ConversionTest, AJobThatCannotStartIsPassedOver) {
 }
 
 TEST_F(ConversionTest, CtrlCDuringThumbnailsLetsThemFinishAndListsNothing) {
-    setenv("PICTAVO_FAKE_WORKER_MS", "400", 1);
+    setenv("PICTAVO_FAKE_WORKER_MS", "1000", 1);
     std::vector<PictureWork> pictures;
     for (int i = 0; i < 6; ++i)
         pictures.push_back(Picture(std::to_string(i) + ".jpg", std::to_string(i) + ".jpg"));
-    std::thread interrupter([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The Ctrl-C comes once both thumbnails run: earlier, it could find no watch installed yet
+    // and end the test, or no worker started.
+    std::thread interrupter([this] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadWorkerLog(log).size() < 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(getpid(), SIGINT);
     });
     ConversionOutcome outcome = Convert(pictures, 2);

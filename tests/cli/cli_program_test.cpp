@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -31,6 +32,22 @@ bool WaitForLog(const CliJob& job, std::size_t count, bool start, const std::str
             seen += event.start == start && event.output.find(outputPart) != std::string::npos;
         if (seen >= count) return true;
         std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// Waits until the process has taken a signal sent to it. Two Ctrl-Cs that both arrive before
+// the program takes the first are one pending signal, which is what the kernel does with them.
+bool WaitUntilTaken(pid_t pid, int signal) {
+    const unsigned long long bit = 1ull << (signal - 1);
+    for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        unsigned long long pending = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+                pending |= std::stoull(line.substr(7), nullptr, 16);
+        if (!(pending & bit)) return true;
+        std::this_thread::sleep_for(1ms);
     }
     return false;
 }
@@ -184,7 +201,7 @@ TEST(CliProgram, SecondCtrlCStopsTheRunningWorkers) {
     CliProcess cli(job.Args({"-j", "2"}), job.env, job.sandbox.path());
     ASSERT_TRUE(WaitForLog(job, 2, true));
     kill(cli.pid(), SIGINT);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntilTaken(cli.pid(), SIGINT));
     kill(cli.pid(), SIGINT);
     ProgramResult result = cli.Wait();
     EXPECT_EQ(result.status, 130);
