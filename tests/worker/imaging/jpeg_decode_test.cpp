@@ -1,7 +1,7 @@
 // JPEG decoding: colour spaces, profiles, orientation, DCT scaling, bounds and damaged files.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 #include "tests/worker/imaging/support/fixture_icc.h"
@@ -245,12 +245,13 @@ TEST_P(JpegBomb, HeaderClaimingMoreBlocksThanTheDataHoldsIsRefusedFast) {
     spec.progressive = progressive;
     const std::vector<uint8_t> bytes = WithFrameSize(MakeJpeg(spec), side, side);
     ASSERT_LT(bytes.size(), 2000u);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, which the parallel suite's load on a shared machine barely changes.
+    const std::clock_t start = std::clock();
     std::unique_ptr<imaging::Decoder> decoder;
     const Status status = imaging::OpenJpeg(fixture::Bytes(bytes), decoder);
     EXPECT_NE(status, imaging::Ok);
     EXPECT_FALSE(decoder);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC / 5);
     const long peak = ChildPeakKilobytes([&] {
         std::unique_ptr<imaging::Decoder> d;
         imaging::OpenJpeg(fixture::Bytes(bytes), d);
