@@ -60,7 +60,7 @@ async function expectCurrentThumbInView(frame, i, middle) {
   await frame.waitForFunction((id) => {
     const current = document.querySelector('a.thumb[aria-current]');
     return current && current.id === id;
-  }, `pic${i}`);
+  }, `pic${i}`, h.WAITING);
   const place = await frame.$eval('a.thumb[aria-current]', (link) => {
     const box = link.getBoundingClientRect();
     return { top: box.top, bottom: box.bottom, height: box.height, view: innerHeight };

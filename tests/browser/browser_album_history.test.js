@@ -40,7 +40,7 @@ for (const album of s.albums('standard').filter(h.isWeb)) {
       await page.keyboard.press('Enter');
       await page.keyboard.press('ArrowRight');
       await h.expectPicture(picture, album, 3);
-      await thumbs.waitForFunction(() => document.activeElement.id === 'pic3');
+      await thumbs.waitForFunction(() => document.activeElement.id === 'pic3', null, h.WAITING);
       const marked = await thumbs.$$eval('a.thumb', (links) => links
         .filter((link) => link === document.activeElement || link.hasAttribute('aria-current'))
         .map((link) => link.id));

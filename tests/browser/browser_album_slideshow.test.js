@@ -21,7 +21,7 @@ describe('the slideshow', { concurrency: true }, () => {
       await page.keyboard.press('p');
       assert.equal(await pressed(), 'true');
       await picture.waitForFunction(() => document.getElementById('position').textContent.startsWith('3 '),
-        null, { timeout: 8000 });
+        null, h.WAITING);
       assert.ok(Date.now() - started >= 4800, `the next picture came after ${Date.now() - started} ms`);
       await page.keyboard.press('ArrowLeft');
       await h.expectPicture(picture, album, 1);

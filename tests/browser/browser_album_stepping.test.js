@@ -72,7 +72,7 @@ for (const album of s.albums('standard')) {
       await h.expectPicture(picture, album, 4);
       await page.keyboard.press('Escape');
       const { thumbs } = h.isWeb(album) ? h.frames(page) : { thumbs: page };
-      await thumbs.waitForFunction(() => document.activeElement && document.activeElement.id === 'pic4');
+      await thumbs.waitForFunction(() => document.activeElement && document.activeElement.id === 'pic4', null, h.WAITING);
       if (!h.isWeb(album)) assert.match(page.url(), /index\.htm#pic4$/);
       assert.deepEqual(errors, []);
       await context.close();

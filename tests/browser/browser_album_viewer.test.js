@@ -21,7 +21,7 @@ for (const album of albums) {
       const { context, page, errors } = await s.open(s.fileUrl(album, `${h.pictureEntry(album)}#${i}`));
       const { picture } = await h.parts(page, album);
       await h.expectPicture(picture, album, i);
-      await picture.waitForFunction(() => document.getElementById('facts').textContent.includes('Canon'));
+      await picture.waitForFunction(() => document.getElementById('facts').textContent.includes('Canon'), null, h.WAITING);
       const facts = await picture.textContent('#facts');
       assert.match(facts, /^Low sun over the bay, "golden" <hour>/);
       assert.match(facts, /2024.*Canon EOS R6$/);
@@ -53,9 +53,9 @@ for (const album of albums) {
       await h.expectPicture(picture, album, 1);
       const fullscreen = () => picture.evaluate(() => document.fullscreenElement !== null);
       await picture.click('#fullscreen');
-      await picture.waitForFunction(() => document.fullscreenElement !== null);
+      await picture.waitForFunction(() => document.fullscreenElement !== null, null, h.WAITING);
       await page.keyboard.press('f');
-      await picture.waitForFunction(() => document.fullscreenElement === null);
+      await picture.waitForFunction(() => document.fullscreenElement === null, null, h.WAITING);
       assert.equal(await fullscreen(), false);
 
       const zoom = () => picture.$eval('#picture', (img) => {
@@ -68,7 +68,7 @@ for (const album of albums) {
       const offset = h.isWeb(album) ? await (await picture.frameElement()).boundingBox() : { x: 0, y: 0 };
       await page.touchscreen.tap(offset.x + before.x, offset.y + before.y);
       await page.touchscreen.tap(offset.x + before.x, offset.y + before.y);
-      await picture.waitForFunction(() => document.getElementById('stage').classList.contains('zoomed'));
+      await picture.waitForFunction(() => document.getElementById('stage').classList.contains('zoomed'), null, h.WAITING);
       const zoomed = await zoom();
       assert.ok(Math.abs(zoomed.scale - before.most) < 0.01, JSON.stringify(zoomed));
       await page.keyboard.press('Escape');
@@ -86,7 +86,7 @@ for (const album of albums) {
         fs.rmSync(path.join(copy, 'photos-info.js'));
         const { context, page, errors } = await s.open('file://' + path.join(copy, `${h.pictureEntry(album)}#2`));
         const { thumbs, picture } = await h.parts(page, album);
-        await picture.waitForFunction(() => document.querySelector('.missing:not([hidden])'));
+        await picture.waitForFunction(() => document.querySelector('.missing:not([hidden])'), null, h.WAITING);
         assert.match(await picture.textContent('.missing'), new RegExp('^' + h.label(album.names[2]).replace(/[()?+.]/g, '\\$&')));
         assert.equal(await picture.$eval('#picture', (img) => img.hidden), true);
         await page.keyboard.press('ArrowRight');

@@ -15,6 +15,14 @@ function madeAlbums() {
   return { root, albums: JSON.parse(fs.readFileSync(path.join(root, 'albums.json'), 'utf8')) };
 }
 
+// How long a wait for something the page should come to show may take. Generous, as under a
+// parallel suite on a shared machine a picture can take many seconds; a wait that is met ends
+// at once. The checks poll on a timer: animation frames, the default, may be held back while
+// the machine is busy, and a wait then runs out with the right picture showing.
+const WAIT_MS = 60000;
+const POLL_MS = 50;
+const WAITING = { polling: POLL_MS, timeout: WAIT_MS };
+
 const TYPES = { '.htm': 'text/html', '.js': 'text/javascript', '.jpg': 'image/jpeg', '.gif': 'image/gif' };
 
 // A plain static server on the loopback address, as a visitor's web host would be; it logs
@@ -99,7 +107,7 @@ function frames(page) {
 // they are the entry page's two frames.
 async function parts(page, album) {
   if (!isWeb(album)) return { thumbs: page, picture: page };
-  await page.waitForFunction(() => document.getElementById('picture-frame').src !== '');
+  await page.waitForFunction(() => document.getElementById('picture-frame').src !== '', null, WAITING);
   const both = frames(page);
   await both.thumbs.waitForLoadState();
   await both.picture.waitForLoadState();
@@ -123,11 +131,10 @@ async function expectPicture(frame, album, i, prefix = 'org_') {
     return file === want.file && img.complete && img.naturalWidth > 0 && img.alt === want.alt &&
       document.getElementById('position').textContent === want.position;
   };
-  // Generous: under a parallel suite on a shared machine a picture can take seconds to show.
-  const deadline = Date.now() + 15000;
+  const deadline = Date.now() + WAIT_MS;
   for (;;) {
     try {
-      await frame.waitForFunction(shows, expected, { timeout: Math.max(1, deadline - Date.now()) });
+      await frame.waitForFunction(shows, expected, { ...WAITING, timeout: Math.max(1, deadline - Date.now()) });
       return;
     } catch (error) {
       // A click that leads to the picture page ends the page being watched: watch the next.
@@ -145,12 +152,12 @@ async function expectPicture(frame, album, i, prefix = 'org_') {
 // Brings each thumbnail into view in turn, as a visitor scrolling would, and returns the
 // natural width of each once it has loaded (0 for one that failed or never got a file).
 function thumbnailWidths(frame) {
-  return frame.evaluate(async () => {
+  return frame.evaluate(async (limit) => {
     const widths = [];
     for (const img of document.querySelectorAll('#thumbs a.thumb img')) {
       img.scrollIntoView({ block: 'center' });
       // A tile is given its file once it is near the view.
-      for (let waited = 0; !img.getAttribute('src') && waited < 5000; waited += 20) {
+      for (const deadline = Date.now() + limit; !img.getAttribute('src') && Date.now() < deadline;) {
         await new Promise((done) => setTimeout(done, 20));
       }
       if (img.getAttribute('src') && !img.complete) {
@@ -162,7 +169,7 @@ function thumbnailWidths(frame) {
       widths.push(img.naturalWidth);
     }
     return widths;
-  });
+  }, WAIT_MS);
 }
 
 // How much each thumbnail tile enlarges the picture it draws, and how much the album's thumbnail
@@ -193,7 +200,7 @@ function tileEnlargements(frame, names) {
 async function expectSharpTiles(frame, names) {
   const blurred = (t) => t.drawn > 0.01 + (t.squeezed ? t.copy : t.thumb < 2 ? t.thumb : Math.min(t.thumb, t.copy));
   let tiles = [];
-  for (let waited = 0; waited <= 5000; waited += 100) {
+  for (const deadline = Date.now() + WAIT_MS; Date.now() < deadline;) {
     tiles = await tileEnlargements(frame, names);
     if (tiles.length === names.length && !tiles.some(blurred)) return;
     await new Promise((done) => setTimeout(done, 100));
@@ -205,18 +212,19 @@ async function expectSharpTiles(frame, names) {
 // Waits until every image in view has its file and has finished loading it, so a screenshot
 // is whole.
 function settle(frame) {
-  return frame.evaluate(async () => {
+  return frame.evaluate(async (limit) => {
     const inView = [...document.images].filter((img) => img.getBoundingClientRect().top < innerHeight);
-    for (let waited = 0; inView.some((img) => !img.getAttribute('src')) && waited < 5000; waited += 20) {
+    for (const deadline = Date.now() + limit; inView.some((img) => !img.getAttribute('src')) &&
+      Date.now() < deadline;) {
       await new Promise((done) => setTimeout(done, 20));
     }
     await Promise.all(inView.map((img) => img.decode().catch(() => null)));
-  }).then(() => new Promise((done) => setTimeout(done, 400)));
+  }, WAIT_MS).then(() => new Promise((done) => setTimeout(done, 400)));
 }
 
-// Polls a condition for up to three seconds.
+// Polls a condition until it holds or the wait runs out.
 async function until(condition) {
-  for (let waited = 0; waited < 3000; waited += 50) {
+  for (const deadline = Date.now() + WAIT_MS; Date.now() < deadline;) {
     if (condition()) return true;
     await new Promise((done) => setTimeout(done, 50));
   }
@@ -249,5 +257,5 @@ function session() {
 
 module.exports = {
   session, serve, launch, isWeb, pictureEntry, PHONE, frames, parts,
-  label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
+  WAIT_MS, WAITING, label, expectPicture, thumbnailWidths, expectSharpTiles, settle, until,
 };
