@@ -15,6 +15,16 @@ describe('the slideshow', { concurrency: true }, () => {
       const { picture } = await h.parts(page, album);
       await h.expectPicture(picture, album, 1);
       const pressed = () => picture.$eval('#slideshow', (b) => b.getAttribute('aria-pressed'));
+      // The page times the key and the change itself: measured from here, the time a busy machine
+      // takes to report the key press shortens the interval.
+      await picture.evaluate(() => {
+        const position = document.getElementById('position');
+        window.slideshowTimes = {};
+        addEventListener('keydown', (e) => { window.slideshowTimes.key = e.timeStamp; }, { capture: true, once: true });
+        new MutationObserver(() => {
+          if (position.textContent.startsWith('3 ')) window.slideshowTimes.next ??= performance.now();
+        }).observe(position, { childList: true, characterData: true, subtree: true });
+      });
       await picture.focus('#prev');
       // Timed from before the key: the round trips after it would shorten what is measured.
       const started = Date.now();
@@ -22,7 +32,8 @@ describe('the slideshow', { concurrency: true }, () => {
       assert.equal(await pressed(), 'true');
       await picture.waitForFunction(() => document.getElementById('position').textContent.startsWith('3 '),
         null, h.WAITING);
-      assert.ok(Date.now() - started >= 4800, `the next picture came after ${Date.now() - started} ms`);
+      const { key, next } = await picture.evaluate(() => window.slideshowTimes);
+      assert.ok(next - key >= 4800, `the next picture came after ${Math.round(next - key)} ms`);
       await page.keyboard.press('ArrowLeft');
       await h.expectPicture(picture, album, 1);
       assert.equal(await pressed(), 'false');
