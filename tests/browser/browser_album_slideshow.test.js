@@ -26,8 +26,6 @@ describe('the slideshow', { concurrency: true }, () => {
         }).observe(position, { childList: true, characterData: true, subtree: true });
       });
       await picture.focus('#prev');
-      // Timed from before the key: the round trips after it would shorten what is measured.
-      const started = Date.now();
       await page.keyboard.press('p');
       assert.equal(await pressed(), 'true');
       await picture.waitForFunction(() => document.getElementById('position').textContent.startsWith('3 '),
