@@ -43,11 +43,16 @@ std::error_code InputFile::Open(const std::filesystem::path& path) {
     return {};
 }
 
-std::error_code InputFile::Read(void* into, std::size_t length, std::size_t& got) {
+namespace {
+
+// Reads until `length` bytes came or the file ended: from `offset` on, or where the last read
+// ended when it is negative.
+std::error_code ReadFully(int fd, std::int64_t offset, void* into, std::size_t length, std::size_t& got) {
     got = 0;
     auto* bytes = static_cast<char*>(into);
     while (got < length) {
-        const ssize_t n = read(fd, bytes + got, length - got);
+        const ssize_t n = offset < 0 ? read(fd, bytes + got, length - got)
+                                     : pread(fd, bytes + got, length - got, off_t(offset) + off_t(got));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -56,6 +61,17 @@ std::error_code InputFile::Read(void* into, std::size_t length, std::size_t& got
         got += std::size_t(n);
     }
     return {};
+}
+
+}  // namespace
+
+std::error_code InputFile::Read(void* into, std::size_t length, std::size_t& got) {
+    return ReadFully(fd, -1, into, length, got);
+}
+
+std::error_code InputFile::ReadAt(std::uint64_t offset, void* into, std::size_t length,
+                                  std::size_t& got) const {
+    return ReadFully(fd, std::int64_t(offset), into, length, got);
 }
 
 }  // namespace platform

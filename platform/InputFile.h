@@ -23,6 +23,8 @@ public:
     // Reads up to `length` bytes from where the last read ended into `into` and says how many
     // came; fewer only where the file ends, which may be before Size() if it has shrunk.
     std::error_code Read(void* into, std::size_t length, std::size_t& got);
+    // The same from `offset` on, leaving where Read goes on unchanged.
+    std::error_code ReadAt(std::uint64_t offset, void* into, std::size_t length, std::size_t& got) const;
 
 private:
     int fd = -1;

@@ -61,6 +61,9 @@ TEST_F(FileIo, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {
     size_t got = 0;
     ASSERT_FALSE(file.Read(bytes, 4, got));
     EXPECT_EQ(std::string(bytes, got), "0123");
+    // Reading at an offset leaves where Read goes on alone.
+    ASSERT_FALSE(file.ReadAt(7, bytes, sizeof bytes, got));
+    EXPECT_EQ(std::string(bytes, got), "789");
     ASSERT_FALSE(file.Read(bytes, sizeof bytes, got));
     EXPECT_EQ(std::string(bytes, got), "456789");
 }

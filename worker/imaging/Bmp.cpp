@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
+// Rows are read from the file in pieces about this large, which stay in the cache.
+constexpr uint64_t kChunkBytes = 256 << 10;
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
 
@@ -79,7 +81,9 @@ bool Supported(uint32_t bitCount, uint32_t compression) {
     }
 }
 
-Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
+// The headers and palette come from the bytes in memory, d to d + n; the pixel data may lie
+// beyond them, in a file of fileSize bytes.
+Status ParseHeader(const uint8_t* d, size_t n, uint64_t fileSize, BmpHeader& h, Palette& palette) {
     if (!IsBmp(d, n)) return UnknownImageFormat;
     if (n < kFileHeaderSize + 4) return GenericError;
     const uint64_t infoSize = ReadLe32(d + kFileHeaderSize);
@@ -139,7 +143,7 @@ Status ParseHeader(const uint8_t* d, size_t n, BmpHeader& h, Palette& palette) {
         }
     }
     const uint32_t pixelOffset = ReadLe32(d + 10);
-    if (pixelOffset >= n) return GenericError;
+    if (pixelOffset >= fileSize) return GenericError;
     h.pixelOffset = pixelOffset;
     return Ok;
 }
@@ -178,6 +182,15 @@ bool CopyBgra(const uint8_t* src, uint8_t* dst, int width) {
         alpha |= src[3];
     }
     return alpha != 0;
+}
+
+Status NewBytes(size_t size, HeldBytes& out) {
+    try {
+        out = HeldBytes(size);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    return Ok;
 }
 
 class BmpDecoder final : public Decoder {
@@ -221,23 +234,32 @@ private:
     }
 
     // Rows the file is too short for are grey; a file without one whole row holds no picture.
+    // The rows are read a chunk at a time, so the file's data is never held whole.
     Status DecodeRows(Raster& out) const {
-        const uint8_t* d = file->data;
         const uint64_t bits = uint64_t(header.width) * header.bitCount;
         const uint64_t stride = (bits + 31) / 32 * 4;
         const uint64_t rowBytes = (bits + 7) / 8;
         const uint64_t rows = std::min<uint64_t>(
-            header.height, (file->size - header.pixelOffset) / std::max<uint64_t>(stride, 1));
+            header.height, (file->fileSize - header.pixelOffset) / std::max<uint64_t>(stride, 1));
         // The last row may lack its padding.
         const bool lastRowFits =
-            header.pixelOffset + rows * stride + rowBytes <= file->size && rows < uint64_t(header.height);
+            header.pixelOffset + rows * stride + rowBytes <= file->fileSize && rows < uint64_t(header.height);
         const uint64_t complete = rows + (lastRowFits ? 1 : 0);
         if (complete == 0) return GenericError;
         if (!PaintMissingFileRows(out, int64_t(complete))) return GenericError;
+        const uint64_t chunkRows = std::clamp<uint64_t>(kChunkBytes / stride, 1, complete);
+        HeldBytes chunk;
+        if (Status s = NewBytes(size_t(chunkRows * stride), chunk); s != Ok) return s;
         const RowLayout layout = LayoutOf(header);
         bool anyAlpha = false;
         for (uint64_t row = 0; row < complete; ++row) {
-            const uint8_t* src = d + header.pixelOffset + row * stride;
+            const uint64_t inChunk = row % chunkRows;
+            if (inChunk == 0) {
+                const uint64_t offset = header.pixelOffset + row * stride;
+                const size_t length = size_t(std::min(chunkRows * stride, file->fileSize - offset));
+                if (Status s = file->ReadAt(offset, chunk.data(), length); s != Ok) return s;
+            }
+            const uint8_t* src = chunk.data() + inChunk * stride;
             uint8_t* dst = Pixel(out, int64_t(row), 0);
             switch (layout) {
             case RowLayout::Bgr:
@@ -305,10 +327,14 @@ private:
     // Runs, end-of-line, end-of-bitmap, deltas and absolute runs; what they skip stays black,
     // pixels past the right edge are dropped and the data ends where the file does.
     Status DecodeRle(Raster& out) const {
-        const uint8_t* d = file->data;
-        const size_t n = file->size;
+        // Runs are read whole: their data is small beside the picture it makes.
+        HeldBytes data;
+        if (Status s = NewBytes(size_t(file->fileSize - header.pixelOffset), data); s != Ok) return s;
+        if (Status s = file->ReadAt(header.pixelOffset, data.data(), data.size()); s != Ok) return s;
+        const uint8_t* d = data.data();
+        const size_t n = data.size();
         const bool rle4 = header.compression == kRle4;
-        size_t pos = header.pixelOffset;
+        size_t pos = 0;
         int64_t x = 0, row = 0;
         auto put = [&](uint32_t index) {
             if (x < header.width && row < header.height) Put(out, row, x, palette[index]);
@@ -318,7 +344,7 @@ private:
         while (row < header.height && !ended) {
             // Data that runs out leaves the rest of its row and the rows after it grey.
             if (pos + 2 > n) {
-                if (pos == header.pixelOffset) return GenericError;
+                if (pos == 0) return GenericError;
                 if (!PaintMissingFileRows(out, row + 1)) return GenericError;
                 if (x < header.width)
                     PaintMissing(Pixel(out, row, x), size_t(header.width - x), out.channels);
@@ -366,7 +392,7 @@ Status OpenBmp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     if (!file) return InvalidParameter;
     BmpHeader header;
     Palette palette;
-    if (Status s = ParseHeader(file->data, file->size, header, palette); s != Ok) return s;
+    if (Status s = ParseHeader(file->data, file->size, file->fileSize, header, palette); s != Ok) return s;
     out = std::make_unique<BmpDecoder>(std::move(file), header, palette);
     return Ok;
 }

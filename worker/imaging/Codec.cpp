@@ -1,5 +1,7 @@
 #include "worker/imaging/Codec.h"
 
+#include "worker/imaging/ErrorStatus.h"
+
 #include <algorithm>
 #include <new>
 
@@ -10,9 +12,9 @@ size_t memoryHeld = 0;  // one job a process, on one thread
 
 // Tried in this order; no two signatures overlap.
 constexpr Format kFormats[] = {
-    {IsJpeg, OpenJpeg}, {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp},
-    {IsBmp, OpenBmp},   {IsEmf, OpenEmf}, {IsWmf, OpenWmf}, {IsHeif, OpenHeif},
-    {IsTiff, OpenTiff}, {IsJxl, OpenJxl}, {IsRaw, OpenRaw},
+    {IsJpeg, OpenJpeg},     {IsPng, OpenPng}, {IsGif, OpenGif}, {IsWebp, OpenWebp},
+    {IsBmp, OpenBmp, true}, {IsEmf, OpenEmf}, {IsWmf, OpenWmf}, {IsHeif, OpenHeif},
+    {IsTiff, OpenTiff},     {IsJxl, OpenJxl}, {IsRaw, OpenRaw},
 };
 
 }  // namespace
@@ -31,6 +33,17 @@ const Format* FormatOf(const uint8_t* bytes, size_t size) {
     for (const Format& format : kFormats)
         if (format.recognises(bytes, size)) return &format;
     return nullptr;
+}
+
+Status FileBytes::ReadAt(uint64_t offset, void* into, size_t length) const {
+    if (offset > fileSize || length > fileSize - offset) return InvalidParameter;
+    if (offset + length <= size) {
+        std::copy_n(data + offset, length, static_cast<uint8_t*>(into));
+        return Ok;
+    }
+    size_t got = 0;
+    if (std::error_code error = rest.ReadAt(offset, into, length, got)) return StatusFromError(error);
+    return got == length ? Ok : Win32Error;
 }
 
 Status OpenPicture(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/InputFile.h"
 #include "worker/imaging/Status.h"
 
 namespace imaging {
@@ -69,19 +70,29 @@ struct Raster {
     HeldBytes pixels;
 };
 
-// The bytes of a picture file, in memory; they stay valid while any decoder holds them.
+// The bytes of a picture file, in memory, or for a format that reads its data as it decodes,
+// only the first of them with the rest left in the file; they stay valid while any decoder
+// holds them.
 class FileBytes {
 public:
-    explicit FileBytes(HeldBytes bytes) : storage(std::move(bytes)) {}
+    explicit FileBytes(HeldBytes bytes) : storage(std::move(bytes)), fileSize(storage.size()) {}
+    FileBytes(HeldBytes head, platform::InputFile rest, uint64_t fileSize)
+        : storage(std::move(head)), rest(std::move(rest)), fileSize(fileSize) {}
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
+    // Copies the `length` bytes from `offset` on, which must lie within fileSize, into `into`;
+    // fails like an unreadable file when the file has been cut short since it was opened.
+    Status ReadAt(uint64_t offset, void* into, size_t length) const;
+
 private:
     const HeldBytes storage;
+    const platform::InputFile rest;
 
 public:
     const uint8_t* const data = storage.data();
-    const size_t size = storage.size();
+    const size_t size = storage.size();  // the bytes in memory, all of them unless read as decoded
+    const uint64_t fileSize;
 };
 
 // A picture whose header has been read; its pixels are decoded from the file's bytes,
@@ -152,6 +163,9 @@ bool IsRaw(const uint8_t* bytes, size_t size);
 struct Format {
     SignatureTest recognises;
     DecoderOpener open;
+    // Its decoder reads the file's data as it decodes (FileBytes::ReadAt), so that only the
+    // first bytes of a large file are held.
+    bool readsAsDecoded = false;
 };
 
 // The format whose signature the first bytes hold, or null for none.

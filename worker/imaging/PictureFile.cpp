@@ -8,6 +8,12 @@
 #include "worker/imaging/ErrorStatus.h"
 
 namespace imaging {
+namespace {
+
+// What is held of a file whose decoder reads the rest as it decodes: more than any header.
+constexpr size_t kHeadBytes = size_t{64} << 10;
+
+}  // namespace
 
 Status ReadPictureFile(const std::string& path, std::shared_ptr<const FileBytes>& out) {
     platform::InputFile file;
@@ -18,21 +24,24 @@ Status ReadPictureFile(const std::string& path, std::shared_ptr<const FileBytes>
     uint8_t first[kSignatureBytes];
     size_t got = 0;
     if (std::error_code error = file.Read(first, sizeof first, got)) return StatusFromError(error);
-    if (!FormatOf(first, got)) return UnknownImageFormat;
+    const Format* format = FormatOf(first, got);
+    if (!format) return UnknownImageFormat;
     if (file.Size() > kMaxFileBytes) return OutOfMemory;
     try {
         const size_t total = size_t(file.Size());
-        HeldBytes bytes(total);
-        const size_t head = std::min(got, total);  // more when the file grew since it was opened
+        const size_t held = format->readsAsDecoded ? std::min(total, kHeadBytes) : total;
+        HeldBytes bytes(held);
+        const size_t head = std::min(got, held);  // more when the file grew since it was opened
         std::copy(first, first + head, bytes.begin());
         size_t rest = 0;
-        if (head < total) {
-            if (std::error_code error = file.Read(bytes.data() + head, total - head, rest))
+        if (head < held) {
+            if (std::error_code error = file.Read(bytes.data() + head, held - head, rest))
                 return StatusFromError(error);
         }
         // Another program cut the file short while we read it.
-        if (head + rest != total) return Win32Error;
-        out = std::make_shared<const FileBytes>(std::move(bytes));
+        if (head + rest != held) return Win32Error;
+        out = held == total ? std::make_shared<const FileBytes>(std::move(bytes))
+                            : std::make_shared<const FileBytes>(std::move(bytes), std::move(file), total);
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }
