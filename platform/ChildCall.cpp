@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace platform {
@@ -37,6 +38,9 @@ std::optional<int> CallInChild(const std::function<int()>& work, const ChildLimi
         const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
         if (kLimitData) setrlimit(RLIMIT_DATA, &data);
         setrlimit(RLIMIT_CPU, &cpu);
+        // A crash here is the parent's failed call, not a crash of the program: a handler it
+        // inherited (a fuzzer's, which would record it as a finding) must not run.
+        for (const int deadly : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(deadly, SIG_DFL);
         // The parent's exit handlers and buffered output are not the child's to run, nor are
         // its frames to unwind into: what the work throws ends the child as an abort would.
         int result = 0;
