@@ -119,10 +119,7 @@ public:
         const int channels = alpha ? 4 : 3;
         const ShrinkFactors factors = ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
         Raster raster;
-        if (Status s = NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down),
-                                 channels, raster);
-            s != Ok)
-            return s;
+        if (Status s = NewShrunkRaster(width, height, channels, factors, raster); s != Ok) return s;
         std::vector<GifPixelType> line;
         std::optional<Shrinker> shrinker;
         try {

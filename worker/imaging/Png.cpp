@@ -106,10 +106,7 @@ public:
             ? ShrinkFactorsFor(width, height, channels, minWidth, minHeight)
             : ShrinkFactors{};
         Raster raster;
-        if (Status s = NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down),
-                                 channels, raster);
-            s != Ok)
-            return s;
+        if (Status s = NewShrunkRaster(width, height, channels, factors, raster); s != Ok) return s;
         std::optional<Shrinker> shrinker;
         try {
             if (factors.Any()) shrinker.emplace(factors, width, raster);

@@ -26,6 +26,11 @@ ShrinkFactors ShrinkFactorsFor(int width, int height, int channels, int minWidth
 // One side of a picture shrunk by a factor: the last block may be narrower.
 inline int ShrunkSide(int side, int factor) { return (side + factor - 1) / factor; }
 
+// The raster a width by height picture shrinks into by the factors.
+inline Status NewShrunkRaster(int width, int height, int channels, ShrinkFactors factors, Raster& out) {
+    return NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down), channels, out);
+}
+
 // Averages blocks of the source, top row first, into `out` (already of the shrunk size); with
 // alpha, colours are weighted by it.
 class Shrinker {

@@ -17,9 +17,7 @@ using imaging::ShrinkFactors;
 Raster Shrunk(ShrinkFactors factors, int width, int height, int channels,
               const std::function<std::array<uint8_t, 4>(int x, int y)>& pixel) {
     Raster out;
-    EXPECT_EQ(imaging::NewRaster(imaging::ShrunkSide(width, factors.across),
-                                 imaging::ShrunkSide(height, factors.down), channels, out),
-              imaging::Ok);
+    EXPECT_EQ(imaging::NewShrunkRaster(width, height, channels, factors, out), imaging::Ok);
     imaging::Shrinker shrinker(factors, width, out);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
