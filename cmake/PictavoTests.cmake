@@ -6,6 +6,7 @@ set(PICTAVO_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 # Every test program knows where the built programs and the sources are.
 function(pictavo_test_defaults target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PICTAVO_TEST_BIN})
+  target_link_libraries(${target} PRIVATE pictavo_test_support)
   target_compile_definitions(${target} PRIVATE
     PICTAVO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     PICTAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

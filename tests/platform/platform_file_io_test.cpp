@@ -1,14 +1,11 @@
 // Reading a picture's file and replacing an output file, on real files: what a FIFO, a folder,
 // a file cut short while it is read, a full disk and a writer killed or throwing half-way do.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -18,7 +15,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/InputFile.h"
-#include "tests/platform/support/TempFolder.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,16 +26,7 @@ class FileIo : public testing::Test {
 protected:
     TempFolder folder;
     const fs::path& root = folder.path();
-
-    fs::path Put(const std::string& name, const std::string& text) const { return folder.Put(name, text); }
 };
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -55,7 +44,7 @@ TEST_F(FileIo, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {
     EXPECT_EQ(file.Open(root / "missing"), std::errc::no_such_file_or_directory);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
-    ASSERT_FALSE(file.Open(Put("a.jpg", "0123456789")));
+    ASSERT_FALSE(file.Open(folder.File("a.jpg", "0123456789")));
     EXPECT_EQ(file.Size(), 10u);
     char bytes[16] = {};
     size_t got = 0;
@@ -69,7 +58,7 @@ TEST_F(FileIo, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {
 }
 
 TEST_F(FileIo, AFileCutShortWhileReadGivesFewerBytes) {
-    const fs::path path = Put("a.jpg", std::string(1 << 20, 'x'));
+    const fs::path path = folder.File("a.jpg", std::string(1 << 20, 'x'));
     platform::InputFile file;
     ASSERT_FALSE(file.Open(path));
     fs::resize_file(path, 1000);
@@ -81,12 +70,12 @@ TEST_F(FileIo, AFileCutShortWhileReadGivesFewerBytes) {
 }
 
 TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
-    const fs::path path = Put("out.jpg", "old");
+    const fs::path path = folder.File("out.jpg", "old");
     for (platform::Durability durability : {platform::Durability::Unsynced, platform::Durability::Synced}) {
         EXPECT_FALSE(platform::ReplaceFile(
             path, [](std::FILE* file) { return std::fputs("new", file) >= 0; }, durability));
         EXPECT_EQ(Contents(path), "new");
-        EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
     }
     const mode_t mask = umask(027);
     EXPECT_FALSE(platform::ReplaceFile(root / "fresh.jpg",
@@ -103,45 +92,34 @@ TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
     EXPECT_EQ(platform::ReplaceFile(root / "missing-folder" / "out.jpg", [](std::FILE*) { return true; }),
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(Contents(path), "new");
-    EXPECT_EQ(Listing(root), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
 }
 
 // What a child found on a full disk, as its exit status.
 enum FullDiskOutcome { Refused = 0, Accepted, OldFileChanged, FileLeftBehind, NoMount = 77 };
 
-// In a forked child, with a 64 KiB tmpfs mounted over `folder` in a mount namespace of the
-// child's own (nothing outside sees it, and it goes with the child): fills the disk, then
-// replaces a file with `bytes` of text.
-FullDiskOutcome ReplaceOnAFullDisk(const fs::path& folder, std::size_t bytes) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
-            _exit(NoMount);
-        { std::ofstream(folder / "out.jpg") << "old"; }
-        {
-            std::ofstream filler(folder / "filler");
-            const std::string block(4096, 'f');
-            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
-        }
-        const std::error_code error = platform::ReplaceFile(folder / "out.jpg", [&](std::FILE* file) {
-            return std::fputs(std::string(bytes, 'x').c_str(), file) >= 0;
+// With the disk under the folder full (a tmpfs that only a forked child sees): replaces a file
+// with `bytes` of text.
+FullDiskOutcome ReplaceOnAFullDisk(const TempFolder& folder, std::size_t bytes) {
+    const fs::path out = folder.path() / "out.jpg";
+    const int status = OnAFullDisk(
+        folder.path(), [&] { std::ofstream(out) << "old"; },
+        [&] {
+            const std::error_code error = platform::ReplaceFile(
+                out, [&](std::FILE* file) { return std::fputs(std::string(bytes, 'x').c_str(), file) >= 0; });
+            if (error != std::errc::no_space_on_device) return Accepted;
+            if (Contents(out) != "old") return OldFileChanged;
+            if (folder.Names() != std::vector<std::string>{"filler", "out.jpg"}) return FileLeftBehind;
+            return Refused;
         });
-        if (error != std::errc::no_space_on_device) _exit(Accepted);
-        if (Contents(folder / "out.jpg") != "old") _exit(OldFileChanged);
-        if (Listing(folder) != std::vector<std::string>{"filler", "out.jpg"}) _exit(FileLeftBehind);
-        _exit(Refused);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? FullDiskOutcome(WEXITSTATUS(status)) : Accepted;
+    return status < 0 ? Accepted : FullDiskOutcome(status);
 }
 
 TEST_F(FileIo, AFullDiskFailsTheReplacementAndKeepsTheOldFile) {
     // Short of the stdio buffer, the failure shows only when it is flushed; longer, while written.
     for (std::size_t bytes : {100u, 1u << 16}) {
         SCOPED_TRACE(bytes);
-        const FullDiskOutcome outcome = ReplaceOnAFullDisk(root, bytes);
+        const FullDiskOutcome outcome = ReplaceOnAFullDisk(folder, bytes);
         if (outcome == NoMount) GTEST_SKIP() << "mounting a tmpfs in a namespace of its own needs root";
         EXPECT_EQ(outcome, Refused);
     }
@@ -153,7 +131,7 @@ std::size_t OpenDescriptors() {
 }
 
 TEST_F(FileIo, AWriterThatThrowsLeavesNoFileAndNoDescriptorOpen) {
-    const fs::path path = Put("out.jpg", "old");
+    const fs::path path = folder.File("out.jpg", "old");
     const std::size_t open = OpenDescriptors();
     EXPECT_THROW(platform::ReplaceFile(path,
                                        [](std::FILE* file) -> bool {
@@ -162,12 +140,12 @@ TEST_F(FileIo, AWriterThatThrowsLeavesNoFileAndNoDescriptorOpen) {
                                        }),
                  std::bad_alloc);
     EXPECT_EQ(OpenDescriptors(), open);
-    EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
     EXPECT_EQ(Contents(path), "old");
 }
 
 TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
-    const fs::path path = Put("out.jpg", "old");
+    const fs::path path = folder.File("out.jpg", "old");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -187,7 +165,7 @@ TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
-    EXPECT_EQ(Listing(root), std::vector<std::string>{"out.jpg"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
     EXPECT_EQ(Contents(path), "old");
 }
 

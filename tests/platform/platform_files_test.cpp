@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
-#include "tests/platform/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -11,13 +11,11 @@ class FilesTest : public testing::Test {
 protected:
     TempFolder folder;
     const fs::path& root = folder.path();
-
-    fs::path Put(const std::string& name, const std::string& text) const { return folder.Put(name, text); }
 };
 
 TEST_F(FilesTest, SameFileFollowsEveryNameOfOneFileAndNoCopy) {
-    const fs::path file = Put("a.jpg", "x");
-    const fs::path copy = Put("b.jpg", "x");
+    const fs::path file = folder.File("a.jpg", "x");
+    const fs::path copy = folder.File("b.jpg", "x");
     fs::create_hard_link(file, root / "hard.jpg");
     fs::create_symlink(file, root / "soft.jpg");
     fs::create_directory(root / "sub");
@@ -32,7 +30,7 @@ TEST_F(FilesTest, SameFileFollowsEveryNameOfOneFileAndNoCopy) {
 }
 
 TEST_F(FilesTest, ARewriteMakesANewVersionAndOnlyRegularFilesHaveOne) {
-    const fs::path file = Put("a.jpg", "first");
+    const fs::path file = folder.File("a.jpg", "first");
     const std::optional<platform::FileVersion> before = platform::VersionOf(file);
     ASSERT_TRUE(before);
     EXPECT_EQ(platform::VersionOf(file), before);
@@ -41,7 +39,7 @@ TEST_F(FilesTest, ARewriteMakesANewVersionAndOnlyRegularFilesHaveOne) {
     // Same size and, on a coarse clock, the same time: the new inode still tells (the old one
     // is kept by a second name so that it cannot be reused).
     fs::rename(file, root / "old.jpg");
-    Put("a.jpg", "other");
+    folder.File("a.jpg", "other");
     EXPECT_NE(platform::VersionOf(file), before);
 
     fs::create_directory(root / "folder");
@@ -50,7 +48,7 @@ TEST_F(FilesTest, ARewriteMakesANewVersionAndOnlyRegularFilesHaveOne) {
 }
 
 TEST_F(FilesTest, RemoveFileNeverTakesAFolder) {
-    const fs::path file = Put("a.jpg", "x");
+    const fs::path file = folder.File("a.jpg", "x");
     fs::create_directory(root / "b.jpg");
     EXPECT_TRUE(platform::RemoveFile(file));
     EXPECT_FALSE(fs::exists(file));

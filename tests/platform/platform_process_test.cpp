@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/Process.h"
-#include "tests/platform/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

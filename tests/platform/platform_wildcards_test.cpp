@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Wildcards.h"
-#include "tests/platform/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(Wildcards, NamesMatchWithoutRegardToCaseAndHiddenOnesOnlyByADot) {
 TEST(Wildcards, APathLookupFindsFilesAndFoldersAndABackslashIsPartOfAName) {
     TempFolder folder;
     const std::string root = folder.path().string();
-    folder.Put("photo 1.jpg", "");
+    folder.File("photo 1.jpg", "");
     std::filesystem::create_directory(folder.path() / "sub\\dir");
     struct Case {
         std::string pattern;

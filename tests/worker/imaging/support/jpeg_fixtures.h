@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace jpeg_fixture {
 
 enum class Colour { Rgb, Grey, Cmyk, Ycck };
@@ -52,20 +54,7 @@ Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths = 8);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return folder; }
-    std::string operator/(const std::string& name) const { return (folder / name).string(); }
-    // The names of the files in the folder, hidden ones included.
-    std::vector<std::string> Names() const;
-
-private:
-    std::filesystem::path folder;
-};
+// The tests here name it from this namespace too.
+using ::TempFolder;
 
 }  // namespace jpeg_fixture
