@@ -23,7 +23,7 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().filename() != kManifestName)
-            files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
     return files;
 }
 
@@ -122,7 +122,7 @@ TEST(CliAlbum, LargeCopiesFitTheirBoxNeverEnlargedAndTheFactsOfferThem) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(size("large_wide.jpg"), std::make_pair(60, 27));
         EXPECT_EQ(size("large_small.jpg"), std::make_pair(20, 10));
-        const std::string facts = ReadFile(job.target / "photos-info.js");
+        const std::string facts = ReadBytes(job.target / "photos-info.js");
         EXPECT_NE(facts.find("large: [60, 27]"), std::string::npos) << facts;
         EXPECT_NE(facts.find("large: [20, 10]"), std::string::npos) << facts;
         ASSERT_EQ(job.Run({"--clear"}).status, 0);

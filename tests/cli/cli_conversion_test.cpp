@@ -72,7 +72,7 @@ TEST_F(ConversionTest, NeverMoreWorkersThanAllowedAndAllPicturesListed) {
             // A picture's thumbnail is made before its display copy.
             EXPECT_EQ(InputsWriting(events, target + "thumb_" + name),
                       std::vector<std::string>{source + name});
-            EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
+            EXPECT_EQ(ReadBytes(target + "org_" + name), source + name + "\n");
         }
     }
 }
@@ -94,10 +94,10 @@ TEST_F(ConversionTest, OneLoadRunsOneWorkerPerPictureForBothFiles) {
               (std::vector<std::string>{source + "a.gif", source + "a.bmp"}));
     for (int i = 0; i < 6; ++i) {
         std::string name = std::to_string(i) + ".jpg";
-        EXPECT_EQ(ReadFile(target + "thumb_" + name), source + name + "\n");
-        EXPECT_EQ(ReadFile(target + "org_" + name), source + name + "\n");
+        EXPECT_EQ(ReadBytes(target + "thumb_" + name), source + name + "\n");
+        EXPECT_EQ(ReadBytes(target + "org_" + name), source + name + "\n");
     }
-    EXPECT_EQ(ReadFile(target + "org_a.jpg"), source + "a.bmp\n");
+    EXPECT_EQ(ReadBytes(target + "org_a.jpg"), source + "a.bmp\n");
 }
 
 TEST_F(ConversionTest, CollidingPicturesRunOneAfterAnotherInListingOrder) {
@@ -110,8 +110,8 @@ TEST_F(ConversionTest, CollidingPicturesRunOneAfterAnotherInListingOrder) {
     std::vector<std::string> order = {source + "a.bmp", source + "a.gif", source + "a.jpg"};
     EXPECT_EQ(InputsWriting(events, target + "thumb_a.jpg"), order);
     EXPECT_EQ(InputsWriting(events, target + "org_a.jpg"), order);
-    EXPECT_EQ(ReadFile(target + "org_a.jpg"), source + "a.jpg\n");
-    EXPECT_EQ(ReadFile(target + "thumb_a.jpg"), source + "a.jpg\n");
+    EXPECT_EQ(ReadBytes(target + "org_a.jpg"), source + "a.jpg\n");
+    EXPECT_EQ(ReadBytes(target + "thumb_a.jpg"), source + "a.jpg\n");
     EXPECT_EQ(outcome.listed, std::vector<bool>(5, true));
     // The other pictures did not wait for the chain.
     EXPECT_GE(MostAtOnce(events), 3);

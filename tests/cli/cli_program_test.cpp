@@ -165,8 +165,8 @@ TEST(CliProgram, CollidingNamesAreOneChainAndTheLastListedWins) {
     std::string src = job.source.string() + "/";
     std::vector<std::string> listingOrder = {src + "a.bmp", src + "a.gif", src + "a.jpg"};
     EXPECT_EQ(InputsWriting(events, job.target.string() + "/thumb_a.jpg"), listingOrder);
-    EXPECT_EQ(ReadFile(job.target / "org_a.jpg"), src + "a.jpg\n");
-    EXPECT_EQ(ReadFile(job.target / "thumb_a.jpg"), src + "a.jpg\n");
+    EXPECT_EQ(ReadBytes(job.target / "org_a.jpg"), src + "a.jpg\n");
+    EXPECT_EQ(ReadBytes(job.target / "thumb_a.jpg"), src + "a.jpg\n");
 }
 
 TEST(CliProgram, CtrlCWritesThePagesForThePicturesDone) {
@@ -242,18 +242,18 @@ TEST(CliProgram, SettingsAreReadAndSavedOnlyWithSave) {
     Pictures(job, {"a.jpg"});
     std::filesystem::path store = job.sandbox.path() / "config" / "pictavo" / "user.reg";
     ASSERT_EQ(job.Run({"--title", "Kept title", "--save"}).status, 0);
-    std::string saved = ReadFile(store);
+    std::string saved = ReadBytes(store);
     EXPECT_NE(saved.find("Kept title"), std::string::npos);
 
     EXPECT_EQ(job.Run({"--title", "Once only"}).status, 0);
-    EXPECT_EQ(ReadFile(store), saved);
+    EXPECT_EQ(ReadBytes(store), saved);
 
     // Everything from the store: folders, title, template and style.
     std::filesystem::remove_all(job.target);
     std::filesystem::create_directory(job.target);
     EXPECT_EQ(RunCli({"--quiet"}, job.env, job.sandbox.path()).status, 0);
-    EXPECT_NE(ReadFile(job.target / "index.htm").find("Kept title"), std::string::npos);
-    EXPECT_EQ(ReadFile(store), saved);
+    EXPECT_NE(ReadBytes(job.target / "index.htm").find("Kept title"), std::string::npos);
+    EXPECT_EQ(ReadBytes(store), saved);
 }
 
 TEST(CliProgram, ASaveThatFailsIsReportedWithExitOne) {

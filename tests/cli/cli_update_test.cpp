@@ -17,7 +17,7 @@ std::map<std::string, std::string> Album(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().filename() != kManifestName)
-            files[entry.path().filename().string()] = ReadFile(entry.path());
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
     return files;
 }
 
@@ -80,8 +80,8 @@ TEST(CliUpdate, RedoesOnlyWhatChanged) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(Converted(job), step.converted);
     }
-    EXPECT_EQ(ReadFile(job.target / "thumb_mine.jpg"), "mine");
-    EXPECT_EQ(ReadFile(job.target / "notes.htm"), "notes");
+    EXPECT_EQ(ReadBytes(job.target / "thumb_mine.jpg"), "mine");
+    EXPECT_EQ(ReadBytes(job.target / "notes.htm"), "notes");
     EXPECT_FALSE(fs::exists(job.target / "thumb_a.jpg"));
     EXPECT_FALSE(fs::exists(job.target / "org_a.jpg"));
     EXPECT_EQ(ListedPictures(job.target), (Names{"b.jpg", "c.jpg", "d.jpg"}));

@@ -15,6 +15,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/InputFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,11 +28,6 @@ protected:
     TempFolder folder;
     const fs::path& root = folder.path();
 };
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(FileIo, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {
     ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -74,7 +70,7 @@ TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
     for (platform::Durability durability : {platform::Durability::Unsynced, platform::Durability::Synced}) {
         EXPECT_FALSE(platform::ReplaceFile(
             path, [](std::FILE* file) { return std::fputs("new", file) >= 0; }, durability));
-        EXPECT_EQ(Contents(path), "new");
+        EXPECT_EQ(ReadBytes(path), "new");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
     }
     const mode_t mask = umask(027);
@@ -91,7 +87,7 @@ TEST_F(FileIo, AReplacementAppearsWholeWithTheUsualModeOrNotAtAll) {
               std::errc::operation_canceled);
     EXPECT_EQ(platform::ReplaceFile(root / "missing-folder" / "out.jpg", [](std::FILE*) { return true; }),
               std::errc::no_such_file_or_directory);
-    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fresh.jpg", "out.jpg"}));
 }
 
@@ -108,7 +104,7 @@ FullDiskOutcome ReplaceOnAFullDisk(const TempFolder& folder, std::size_t bytes) 
             const std::error_code error = platform::ReplaceFile(
                 out, [&](std::FILE* file) { return std::fputs(std::string(bytes, 'x').c_str(), file) >= 0; });
             if (error != std::errc::no_space_on_device) return Accepted;
-            if (Contents(out) != "old") return OldFileChanged;
+            if (ReadBytes(out) != "old") return OldFileChanged;
             if (folder.Names() != std::vector<std::string>{"filler", "out.jpg"}) return FileLeftBehind;
             return Refused;
         });
@@ -141,7 +137,7 @@ TEST_F(FileIo, AWriterThatThrowsLeavesNoFileAndNoDescriptorOpen) {
                  std::bad_alloc);
     EXPECT_EQ(OpenDescriptors(), open);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
-    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
 }
 
 TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
@@ -166,7 +162,7 @@ TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
     close(ready[0]);
     close(ready[1]);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
-    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
 }
 
 }  // namespace

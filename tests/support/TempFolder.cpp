@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
+
+#include "tests/support/FileBytes.h"
 
 TempFolder::TempFolder() {
     // No hyphen in the name: the worker's option texts must not turn up in a test's paths.
@@ -35,8 +36,7 @@ std::filesystem::path TempFolder::Folder(const std::string& relative) const {
 
 std::filesystem::path TempFolder::File(const std::string& relative, const std::string& bytes) const {
     std::filesystem::path file = root / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    WriteBytes(file, bytes);
     return file;
 }
 

@@ -47,8 +47,8 @@ ProgramResult CliProcess::Wait() {
     waitpid(child, &status, 0);
     ProgramResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
+    result.out = ReadBytes(outFile);
+    result.err = ReadBytes(errFile);
     return result;
 }
 

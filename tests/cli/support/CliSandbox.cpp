@@ -34,8 +34,3 @@ std::filesystem::path CliSandbox::File(const std::string& relative, const std::s
     std::ofstream(file, std::ios::binary) << content;
     return file;
 }
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FileBytes.h"
+
 // A temporary folder for one test, removed with everything in it at the end.
 class CliSandbox {
 public:
@@ -19,5 +21,3 @@ public:
 private:
     std::filesystem::path root;
 };
-
-std::string ReadFile(const std::filesystem::path& path);

@@ -52,7 +52,7 @@ TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
     AlbumSandbox::AddPicture(sandbox.source, "b.JPG", "tiny.jpg");
     AlbumSandbox::AddPicture(sandbox.source, "a.gif");
     AlbumSandbox::AddPicture(sandbox.source, "c d.bmp", "tiny.bmp");
-    AlbumSandbox::Put(sandbox.source / "notes.txt", "not a picture");
+    WriteBytes(sandbox.source / "notes.txt", "not a picture");
 
     EXPECT_TRUE(Build());
     EXPECT_TRUE(questions.empty());
@@ -63,7 +63,7 @@ TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
         AlbumSandbox::Names(sandbox.target),
         (Names{"album.htm", "index.htm", "mini.js", "org_a.jpg", "org_b.JPG", "org_c d.jpg", "photo.htm",
                "photos-info.js", "photos.js", "pixel.gif", "thumb_a.jpg", "thumb_b.JPG", "thumb_c d.jpg"}));
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_c d.jpg").substr(0, 2), "\xff\xd8");
+    EXPECT_EQ(ReadBytes(sandbox.target / "thumb_c d.jpg").substr(0, 2), "\xff\xd8");
     EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(events, 6);
     EXPECT_EQ(runFlag, 1);
@@ -75,7 +75,7 @@ TEST_F(AlbumBuilds, AnEmptyTargetGetsNoQuestionAndTheWholeAlbum) {
 TEST_F(AlbumBuilds, PicturesTheRuleDoesNotDeleteStillBringTheQuestion) {
     for (const Names& kept :
          {Names{"old.bmp", "old.jpeg", "old.emf"}, Names{"old.png"}, Names{"IMG_1.HEIC"}}) {
-        for (const std::string& name : kept) AlbumSandbox::Put(sandbox.target / name, "x");
+        for (const std::string& name : kept) WriteBytes(sandbox.target / name, "x");
         questions.clear();
         EXPECT_TRUE(Build(true));
         EXPECT_EQ(questions, (Names{std::string("Question: ") + kQuestion})) << kept[0];
@@ -88,9 +88,9 @@ TEST_F(AlbumBuilds, PhoneCameraAndWebPicturesAreListed) {
     const Names sources = {"a.png", "b.WEBP", "c.wmf",  "d.dib", "IMG_1.HEIC", "f.heif", "g.avif",
                            "h.jxl", "i.TIF",  "j.tiff", "k.dng", "l.CR2",      "m.cr3",  "n.nef",
                            "o.arw", "p.orf",  "q.rw2",  "r.raf", "s.pef",      "t.SRW"};
-    for (const std::string& name : sources) AlbumSandbox::Put(sandbox.source / name, "");
+    for (const std::string& name : sources) WriteBytes(sandbox.source / name, "");
     AlbumSandbox::AddPicture(sandbox.source, "a.png", "tiny.png");
-    AlbumSandbox::Put(sandbox.source / "u.psd", "");
+    WriteBytes(sandbox.source / "u.psd", "");
 
     EXPECT_TRUE(Build());
     // Every one is taken up; the empty files the worker cannot convert are left out and named.
@@ -100,12 +100,12 @@ TEST_F(AlbumBuilds, PhoneCameraAndWebPicturesAreListed) {
         (Names{"b.WEBP", "c.wmf", "d.dib", "f.heif", "g.avif", "h.jxl", "i.TIF", "IMG_1.HEIC", "j.tiff",
                "k.dng", "l.CR2", "m.cr3", "n.nef", "o.arw", "p.orf", "q.rw2", "r.raf", "s.pef", "t.SRW"}));
     // The worker already reads PNG: it reaches the album as a picture.
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "thumb_a.jpg").substr(0, 2), "\xff\xd8");
+    EXPECT_EQ(ReadBytes(sandbox.target / "thumb_a.jpg").substr(0, 2), "\xff\xd8");
 }
 
 TEST_F(AlbumBuilds, YesDeletesByPatternAndNoKeepsEverything) {
     const Names old = {"a.htm", "b.JPG", "c.gif", "d.js", "e.bmp", "f.html", "notes.txt"};
-    for (const std::string& name : old) AlbumSandbox::Put(sandbox.target / name, "x");
+    for (const std::string& name : old) WriteBytes(sandbox.target / name, "x");
     Build(false);
     for (const std::string& name : old) EXPECT_TRUE(Made(name)) << name;
 
@@ -124,11 +124,11 @@ TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
     // An earlier album of these pictures in the same folder.
     for (const char* name : {"thumb_a.jpg", "org_b.jpg", "large_c.jpg", "index.htm", "photo.htm", "photos.js",
                              "mini.js", "pixel.gif"})
-        AlbumSandbox::Put(sandbox.source / name, "old");
+        WriteBytes(sandbox.source / name, "old");
     // The user's own files that only look like an album's: no picture here has them as copies.
     const Names users = {"org_chart.jpg", "thumb_up.gif", "large_print.jpg", "menu.js", "banner.htm"};
-    for (const std::string& name : users) AlbumSandbox::Put(sandbox.source / name, "the user's " + name);
-    const std::string userJpeg = AlbumSandbox::Get(sandbox.source / "a.jpg");
+    for (const std::string& name : users) WriteBytes(sandbox.source / name, "the user's " + name);
+    const std::string userJpeg = ReadBytes(sandbox.source / "a.jpg");
     // The same folder, spelled another way.
     job.StorePath = (sandbox.target / ".." / "source").string() + "/";
 
@@ -137,15 +137,14 @@ TEST_F(AlbumBuilds, TheSourceFolderAsTargetKeepsTheUsersPictures) {
     // Files that are no pictures are named, left out, and kept.
     EXPECT_EQ(generated, (Names{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(shortfall.unconverted, (Names{"large_print.jpg", "org_chart.jpg", "thumb_up.gif"}));
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.source / "a.jpg"), userJpeg);
+    EXPECT_EQ(ReadBytes(sandbox.source / "a.jpg"), userJpeg);
     EXPECT_TRUE(fs::exists(sandbox.source / "b.gif"));
     EXPECT_FALSE(fs::exists(sandbox.source / "large_c.jpg"));
-    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "thumb_a.jpg"), "old");
-    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "org_b.jpg"), "old");
+    EXPECT_NE(ReadBytes(sandbox.source / "thumb_a.jpg"), "old");
+    EXPECT_NE(ReadBytes(sandbox.source / "org_b.jpg"), "old");
     EXPECT_TRUE(fs::exists(sandbox.source / "thumb_b.jpg"));
-    for (const std::string& name : users)
-        EXPECT_EQ(AlbumSandbox::Get(sandbox.source / name), "the user's " + name);
-    EXPECT_NE(AlbumSandbox::Get(sandbox.source / "index.htm"), "old");
+    for (const std::string& name : users) EXPECT_EQ(ReadBytes(sandbox.source / name), "the user's " + name);
+    EXPECT_NE(ReadBytes(sandbox.source / "index.htm"), "old");
 }
 
 TEST_F(AlbumBuilds, PicturesWithOneOutputNameAreBothConvertedAndListed) {
@@ -155,7 +154,7 @@ TEST_F(AlbumBuilds, PicturesWithOneOutputNameAreBothConvertedAndListed) {
     EXPECT_EQ(generated, (Names{"a.jpg", "a.jpg"}));
     EXPECT_TRUE(Made("org_a.jpg"));
     EXPECT_EQ(
-        AlbumSandbox::Get(sandbox.target / "photos.js"),
+        ReadBytes(sandbox.target / "photos.js"),
         "var varPictures = new Array();\r\nvarPictures[0] = 'org_a.jpg'\r\nvarPictures[1] = 'org_a.jpg'\r\n");
 }
 
@@ -168,7 +167,7 @@ TEST_F(AlbumBuilds, CancelDuringAThumbnailLeavesThatPictureOut) {
     EXPECT_FALSE(Made("org_b.jpg"));
     EXPECT_FALSE(Made("thumb_c.jpg"));
     EXPECT_EQ(progress.back(), (std::pair<double, double>{2, 4}));
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"),
+    EXPECT_EQ(ReadBytes(sandbox.target / "photos.js"),
               "var varPictures = new Array();\r\nvarPictures[0] = 'org_a.jpg'\r\n");
 }
 
@@ -192,13 +191,13 @@ TEST_F(AlbumBuilds, ACancelBeforeTheBuildStartsHasNoEffect) {
 
 TEST_F(AlbumBuilds, PicturesTheWorkerDidNotConvertAreLeftOutAndNamed) {
     AlbumSandbox::AddPicture(sandbox.source, "b.jpg", "tiny.jpg");
-    AlbumSandbox::Put(sandbox.source / "broken.gif", "GIF89a cut short");
+    WriteBytes(sandbox.source / "broken.gif", "GIF89a cut short");
     EXPECT_TRUE(Build());
     EXPECT_EQ(generated, (Names{"b.jpg"}));
     EXPECT_EQ(shortfall.unconverted, (Names{"broken.gif"}));
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"),
+    EXPECT_EQ(ReadBytes(sandbox.target / "photos.js"),
               "var varPictures = new Array();\r\nvarPictures[0] = 'org_b.jpg'\r\n");
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "album.htm").find("broken"), std::string::npos);
+    EXPECT_EQ(ReadBytes(sandbox.target / "album.htm").find("broken"), std::string::npos);
 
     // Without the worker nothing is converted: old copies from an earlier build do not count.
     fs::remove(sandbox.program / "process");
@@ -216,7 +215,7 @@ TEST_F(AlbumBuilds, FoldersOfMoreThan32767PicturesWork) {
     for (int i = 0; i < kPictures; ++i) {
         std::string name = "p";
         name += std::to_string(100000 + i);
-        AlbumSandbox::Put(sandbox.source / (name + ".gif"), "");
+        WriteBytes(sandbox.source / (name + ".gif"), "");
         names.push_back(name + ".jpg");
     }
     EXPECT_TRUE(Build());
@@ -232,7 +231,7 @@ TEST_F(AlbumBuilds, ASourceThatCannotBeListedGivesAnEmptyAlbum) {
     EXPECT_TRUE(Build());
     EXPECT_TRUE(generated.empty());
     EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}}));
-    EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "photos.js"), "var varPictures = new Array();\r\n");
+    EXPECT_EQ(ReadBytes(sandbox.target / "photos.js"), "var varPictures = new Array();\r\n");
 }
 
 TEST_F(AlbumBuilds, AnEmptyFolderNameWritesNothingAnywhere) {
@@ -265,7 +264,7 @@ TEST_F(AlbumBuilds, APageThatCannotBeWrittenKeepsTheOldOneAndIsNamed) {
     EXPECT_TRUE(RunUnprivileged(sandbox.root, [&] {
         EXPECT_TRUE(Build());
         EXPECT_EQ(shortfall.unwritten, (Names{"photos.js", "photos-info.js"}));
-        const std::string entry = AlbumSandbox::Get(sandbox.target / "index.htm");
+        const std::string entry = ReadBytes(sandbox.target / "index.htm");
 
         // In a folder that may not be changed, each page that changed is named and its old
         // version stays whole; what holds its bytes already needs no writing.
@@ -275,7 +274,7 @@ TEST_F(AlbumBuilds, APageThatCannotBeWrittenKeepsTheOldOneAndIsNamed) {
         fs::permissions(sandbox.target, fs::perms::owner_all);
         EXPECT_EQ(shortfall.unwritten,
                   (Names{"photo.htm", "photos.js", "album.htm", "index.htm", "photos-info.js"}));
-        EXPECT_EQ(AlbumSandbox::Get(sandbox.target / "index.htm"), entry);
+        EXPECT_EQ(ReadBytes(sandbox.target / "index.htm"), entry);
         EXPECT_EQ(AlbumSandbox::Names(sandbox.target).size(), 9u) << "a file was left behind";
     }));
 }

@@ -91,11 +91,11 @@ TEST_F(AlbumFactsTest, ACopysSizeIsReadFromItsFileAndAMissingOneHasNone) {
 }
 
 TEST_F(AlbumFactsTest, ADamagedOrMissingSourceGivesNoTextsButItsCopiesSizes) {
-    const std::string jpeg = AlbumSandbox::Get(AlbumSandbox::Fixtures() / "pictures" / "tiny.jpg");
-    AlbumSandbox::Put(sandbox.source / "cut.jpg", jpeg.substr(0, jpeg.size() / 3));
+    const std::string jpeg = ReadBytes(AlbumSandbox::Fixtures() / "pictures" / "tiny.jpg");
+    WriteBytes(sandbox.source / "cut.jpg", jpeg.substr(0, jpeg.size() / 3));
     const char noise[] = "\xFF\xD8\xFF\xE1\xFF\xFF"
                          "Exif\0\0garbage";
-    AlbumSandbox::Put(sandbox.source / "noise.jpg", std::string(noise, sizeof noise - 1));
+    WriteBytes(sandbox.source / "noise.jpg", std::string(noise, sizeof noise - 1));
     AlbumSandbox::AddPicture(sandbox.target, "org_cut.jpg", "tiny.jpg");
     for (const char* name : {"cut.jpg", "noise.jpg", "gone.jpg"}) {
         const PictureFacts facts =

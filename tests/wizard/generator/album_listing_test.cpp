@@ -11,7 +11,7 @@ TEST(FileListings, PatternsCaseHiddenFilesAndOrder) {
     AlbumSandbox sandbox(false);
     for (const char* name : {"b.JPG", "a.gif", "B.jpg", "c.Jpeg", ".hidden.jpg", "d.png", "e.jpg.txt",
                              "A.GIF", "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg", "z.emf", "y.bmp"})
-        AlbumSandbox::Put(sandbox.source / name, "");
+        WriteBytes(sandbox.source / name, "");
     fs::create_directory(sandbox.source / "folder.jpg");
     fs::create_symlink(sandbox.source / "a.gif", sandbox.source / "link.gif");
     fs::create_symlink(sandbox.source / "gone", sandbox.source / "dangling.jpg");
@@ -26,7 +26,7 @@ TEST(FileListings, PatternsCaseHiddenFilesAndOrder) {
 
 TEST(FileListings, AFolderThatCannotBeListedListsNothing) {
     AlbumSandbox sandbox(false);
-    AlbumSandbox::Put(sandbox.source / "a.jpg", "");
+    WriteBytes(sandbox.source / "a.jpg", "");
     EXPECT_TRUE(ListFiles((sandbox.root / "missing").string(), "*.jpg").empty());
     EXPECT_TRUE(ListFiles((sandbox.source / "a.jpg").string(), "*.jpg").empty());
     EXPECT_TRUE(ListFiles("", "*.jpg").empty());
@@ -37,7 +37,7 @@ TEST(FileListings, DirectoriesAreListedInTheSameOrder) {
     for (const char* name :
          {"beta", "Alpha", "alpha", ".hidden", "beta/deeper", "\xc3\xa9t\xc3\xa9", "gamma"})
         fs::create_directories(sandbox.source / name);
-    AlbumSandbox::Put(sandbox.source / "readme.txt", "");
+    WriteBytes(sandbox.source / "readme.txt", "");
     fs::create_directory_symlink(sandbox.source / "gamma", sandbox.source / "linked");
     EXPECT_EQ(ListDirectories(sandbox.source.string()),
               (std::vector<std::string>{"Alpha", "alpha", "beta", "gamma", "linked", "\xc3\xa9t\xc3\xa9"}));

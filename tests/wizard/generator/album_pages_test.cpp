@@ -30,11 +30,11 @@ protected:
             if (text.empty())
                 fs::remove(fs::path(job.templateDirectory) / name);
             else
-                AlbumSandbox::Put(fs::path(job.templateDirectory) / name, text);
+                WriteBytes(fs::path(job.templateDirectory) / name, text);
         }
         return job;
     }
-    std::string Page(const std::string& name) const { return AlbumSandbox::Get(sandbox.target / name); }
+    std::string Page(const std::string& name) const { return ReadBytes(sandbox.target / name); }
 
     AlbumSandbox sandbox{false};
 };
@@ -62,7 +62,7 @@ TEST_F(AlbumPages, WebAlbumWritesEveryFileAsTheTemplateSays) {
     // The entry page gets its title only.
     EXPECT_EQ(Page("index.htm"), "<title>Holiday</title><<info>><<version>>\r\n\r\n");
     EXPECT_EQ(Page("mini.js"), "var mini = 1;\r\n");
-    EXPECT_EQ(Page("pixel.gif"), AlbumSandbox::Get(sandbox.program / "templates/mini/pixel.gif"));
+    EXPECT_EQ(Page("pixel.gif"), ReadBytes(sandbox.program / "templates/mini/pixel.gif"));
     EXPECT_EQ(AlbumSandbox::Names(sandbox.target),
               (std::vector<std::string>{"album.htm", "index.htm", "mini.js", "photo.htm", "photos.js",
                                         "pixel.gif"}));

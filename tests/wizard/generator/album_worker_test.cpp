@@ -22,7 +22,7 @@ ResizeJob Job(const fs::path& input, const fs::path& output) {
 // A program that records its argv, one element a line, after a pause: runResize has waited
 // when the record is there on its return.
 void PutRecorder(const fs::path& program) {
-    AlbumSandbox::Put(program, "#!/bin/sh\nsleep 0.3\nprintf '%s\\n' \"$0\" \"$@\" > \"$0.args\"\n");
+    WriteBytes(program, "#!/bin/sh\nsleep 0.3\nprintf '%s\\n' \"$0\" \"$@\" > \"$0.args\"\n");
     fs::permissions(program, fs::perms::owner_all);
 }
 
@@ -45,7 +45,7 @@ TEST(RunResize, StartsTheProgramWithEachPartWholeAndWaitsThroughSignals) {
     sigaction(SIGALRM, &old, nullptr);
 
     const std::string program = (sandbox.program / "recorder").string();
-    EXPECT_EQ(AlbumSandbox::Get(program + ".args"),
+    EXPECT_EQ(ReadBytes(program + ".args"),
               program + "\n-i\n" + job.input + "\n-o\n" + job.output + "\n-a\n100\n4\n3\n");
 }
 
@@ -53,13 +53,13 @@ TEST(RunResize, AProgramThatCannotBeStartedThrows) {
     AlbumSandbox sandbox(false);
     const ResizeJob job = Job(sandbox.source / "a.gif", sandbox.target / "thumb_a.jpg");
     EXPECT_THROW(runResize(sandbox.program.string(), "process", job), WorkerNotStarted);
-    AlbumSandbox::Put(sandbox.program / "plain", "not a program");
+    WriteBytes(sandbox.program / "plain", "not a program");
     EXPECT_THROW(runResize(sandbox.program.string(), "plain", job), WorkerNotStarted);
     // Executable, but no program: the start itself fails.
-    AlbumSandbox::Put(sandbox.program / "garbage",
-                      std::string("\x7f"
-                                  "ELF\x01\x01",
-                                  6));
+    WriteBytes(sandbox.program / "garbage",
+               std::string("\x7f"
+                           "ELF\x01\x01",
+                           6));
     fs::permissions(sandbox.program / "garbage", fs::perms::owner_all);
     EXPECT_THROW(runResize(sandbox.program.string(), "garbage", job), WorkerNotStarted);
 }
@@ -70,7 +70,7 @@ TEST(RunResize, TheRealWorkerMakesItsPictureBeforeTheCallReturns) {
     fs::create_directory(sandbox.target / "my album");
     runResize(sandbox.program.string(), "process",
               Job(sandbox.source / "a b.gif", sandbox.target / "my album" / "thumb_a b.jpg"));
-    const std::string jpeg = AlbumSandbox::Get(sandbox.target / "my album" / "thumb_a b.jpg");
+    const std::string jpeg = ReadBytes(sandbox.target / "my album" / "thumb_a b.jpg");
     ASSERT_GE(jpeg.size(), 3u);
     EXPECT_EQ(jpeg.substr(0, 3), "\xff\xd8\xff");
 }

@@ -15,10 +15,10 @@ private slots:
 void MainTest::loadsTheStoreThenShowsTheWelcomePage() {
     StoreSandbox stores;
     FakeSeams seams;
-    StoreSandbox::Put(stores.UserFile(),
-                      UserStoreText("\"SourcePath\"=\"/srv/photos\"\r\n"
-                                    "\"Advanced\"=dword:ffffffff\r\n"));
-    const std::string before = StoreSandbox::Get(stores.UserFile());
+    WriteBytes(stores.UserFile(),
+               UserStoreText("\"SourcePath\"=\"/srv/photos\"\r\n"
+                             "\"Advanced\"=dword:ffffffff\r\n"));
+    const std::string before = ReadBytes(stores.UserFile());
     Settings = JobSettings{};
     CurrentPageIndex = 5;  // Main starts from "no page shown", whatever was there
     SetPageTable({MakePage<frmWelcome>, MakePage<StubPage<1>>, MakePage<StubPage<2>>, MakePage<StubPage<3>>,
@@ -40,7 +40,7 @@ void MainTest::loadsTheStoreThenShowsTheWelcomePage() {
     QVERIFY(!frame->cmdPrev->isEnabled());
     QVERIFY(frame->cmdDonate->isVisible());
     // Starting writes nothing.
-    QCOMPARE(StoreSandbox::Get(stores.UserFile()), before);
+    QCOMPARE(ReadBytes(stores.UserFile()), before);
     QVERIFY(!std::filesystem::exists(stores.SystemFile()));
     frame.reset();
     CurrentPage = nullptr;

@@ -30,7 +30,7 @@ TEST(RegistryRead, TypesSizesAndNulsFollowTheReadRules) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.line);
         StoreSandbox sandbox;
-        sandbox.Put(sandbox.UserFile(), UserStoreText(std::string(c.line) + "\r\n"));
+        WriteBytes(sandbox.UserFile(), UserStoreText(std::string(c.line) + "\r\n"));
         EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "V"), c.text);
         EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "V"), c.number);
     }
@@ -40,11 +40,10 @@ TEST(RegistryRead, MissingStoreKeyOrValueReadsEmpty) {
     StoreSandbox sandbox;
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "V"), "");
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "V"), 0);
-    sandbox.Put(sandbox.UserFile(),
-                "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"V\"=\"x\"\r\n");
+    WriteBytes(sandbox.UserFile(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"V\"=\"x\"\r\n");
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "V"), "");
     // The machine store's key of the same path is another key.
-    sandbox.Put(sandbox.SystemFile(), UserStoreText("\"V\"=\"user's\"\r\n"));
+    WriteBytes(sandbox.SystemFile(), UserStoreText("\"V\"=\"user's\"\r\n"));
     EXPECT_EQ(ReadRegString(RegRoot::LocalMachine, kKeyPath, "V"), "");
 }
 
@@ -58,7 +57,7 @@ TEST(RegistryRead, WrittenValuesReadBackWithTheirTypes) {
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Lines"), "one\r\ntwo");
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Text"), 0);
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Number"), "");
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
+    EXPECT_EQ(ReadBytes(sandbox.UserFile()),
               UserStoreText("\"Text\"=\"a \\\"b\\\" \\\\c\\\\ \xc3\xa9\"\r\n"
                             "\"Number\"=dword:ffffffff\r\n"
                             "\"Lines\"=hex(1):6f,6e,65,0d,0a,74,77,6f,00\r\n"));

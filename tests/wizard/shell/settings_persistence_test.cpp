@@ -26,7 +26,7 @@ protected:
     void TearDown() override { Settings = JobSettings{}; }
 
     void Load(const std::string& lines) {
-        sandbox.Put(sandbox.UserFile(), UserStoreText(lines));
+        WriteBytes(sandbox.UserFile(), UserStoreText(lines));
         LoadSettings();
     }
 
@@ -103,7 +103,7 @@ TEST_F(SettingsPersistence, SaveWritesEveryFieldInOrderAndTheProgramDirectoryToT
                 0,
                 1};
     SaveSettings();
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
+    EXPECT_EQ(ReadBytes(sandbox.UserFile()),
               UserStoreText("\"SourcePath\"=\"/home/u/pics/\"\r\n"
                             "\"StorePath\"=\"/home/u/album/\"\r\n"
                             "\"PageTitle\"=\"Holiday\"\r\n"
@@ -187,7 +187,7 @@ JobSettings Record(const std::string& tag, int number) {
 std::string SavedText(const JobSettings& record, const StoreSandbox& sandbox) {
     Settings = record;
     SaveSettings();
-    return sandbox.Get(sandbox.UserFile());
+    return ReadBytes(sandbox.UserFile());
 }
 
 TEST_F(SettingsPersistence, ASaveKilledAtAnyMomentLeavesOneWholeSaveAndNoTemporaryFile) {
@@ -207,13 +207,13 @@ TEST_F(SettingsPersistence, ASaveKilledAtAnyMomentLeavesOneWholeSaveAndNoTempora
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        const std::string text = sandbox.Get(sandbox.UserFile());
+        const std::string text = ReadBytes(sandbox.UserFile());
         ASSERT_TRUE(text == first || text == second) << "round " << round << ":\n" << text;
     }
     // The next save leaves nothing of a killed one behind, and none of its own; the lock file
     // stays beside the store.
-    sandbox.Put(sandbox.UserFile().string() + ".Ab12Cd", "left by a kill before the rename");
-    sandbox.Put(sandbox.UserFile().parent_path() / ".user.reg.xY34zW", "left by an older version");
+    WriteBytes(sandbox.UserFile().string() + ".Ab12Cd", "left by a kill before the rename");
+    WriteBytes(sandbox.UserFile().parent_path() / ".user.reg.xY34zW", "left by an older version");
     EXPECT_EQ(SavedText(Record("a", 10), sandbox), first);
     for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.UserFile().parent_path())) {
         const std::string name = entry.path().filename().string();

@@ -24,9 +24,9 @@ TEST(StoreFile, ValuesOfOtherKeysAndTypesAreKept) {
                                "\"Path\"=hex(2):25,48,00\r\n"
                                "\"Blob\"=hex:00,01\r\n"
                                "\"Odd\"=hex(7):61,00,00\r\n";
-    sandbox.Put(sandbox.UserFile(), "REGEDIT4\r\n\r\n" + others);
+    WriteBytes(sandbox.UserFile(), "REGEDIT4\r\n\r\n" + others);
     WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 100);
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile()),
+    EXPECT_EQ(ReadBytes(sandbox.UserFile()),
               "REGEDIT4\r\n\r\n" + others +
                   "\r\n[HKEY_CURRENT_USER\\Software\\Kelvaro\\Pictavo]\r\n\"Width\"=dword:00000064\r\n");
     EXPECT_FALSE(fs::exists(sandbox.UserFile().string() + ".damaged"));
@@ -38,17 +38,17 @@ TEST(StoreFile, ADamagedFileIsUsedAsFarAsItReadsAndCopiedAsideBeforeItIsReplaced
                                               "\"Broken\"=dword:xyz\r\n"
                                               "\xff\xfe\x01 not a value\r\n"
                                               "\"Width\"=dword:00000050\r\n");
-    sandbox.Put(sandbox.UserFile(), damaged);
+    WriteBytes(sandbox.UserFile(), damaged);
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, kKeyPath, "Good"), "kept");
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Broken"), 0);
     EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Width"), 80);
     // Reading alone leaves the file as it is.
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile()), damaged);
+    EXPECT_EQ(ReadBytes(sandbox.UserFile()), damaged);
 
     WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Height", 74);
-    EXPECT_EQ(sandbox.Get(sandbox.UserFile().string() + ".damaged"), damaged);
+    EXPECT_EQ(ReadBytes(sandbox.UserFile().string() + ".damaged"), damaged);
     EXPECT_EQ(
-        sandbox.Get(sandbox.UserFile()),
+        ReadBytes(sandbox.UserFile()),
         UserStoreText("\"Good\"=\"kept\"\r\n\"Width\"=dword:00000050\r\n\"Height\"=dword:0000004a\r\n"));
 }
 
@@ -64,7 +64,7 @@ TEST(StoreFile, AStoreThatCannotBeWrittenFailsSilently) {
 TEST(StoreFile, AFileThatCannotBeReadIsNotReplaced) {
     StoreSandbox sandbox;
     EXPECT_TRUE(RunUnprivileged(sandbox.root, [&] {
-        sandbox.Put(sandbox.UserFile(), UserStoreText("\"Keep\"=\"me\"\r\n"));
+        WriteBytes(sandbox.UserFile(), UserStoreText("\"Keep\"=\"me\"\r\n"));
         fs::permissions(sandbox.UserFile(), fs::perms::none);
         WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 1);
         fs::permissions(sandbox.UserFile(), fs::perms::owner_read | fs::perms::owner_write);
@@ -79,10 +79,10 @@ TEST(StoreFile, AFullDiskFailsTheSaveAndKeepsTheOldStore) {
     fs::create_directories(folder);
     const std::string old = UserStoreText("\"Keep\"=\"me\"\r\n");
     const int outcome = OnAFullDisk(
-        folder, [&] { sandbox.Put(sandbox.UserFile(), old); },
+        folder, [&] { WriteBytes(sandbox.UserFile(), old); },
         [&] {
             if (WriteStoreValues(RegRoot::CurrentUser, kKeyPath, {{"Width", RegNumberValue(1)}})) return 1;
-            return sandbox.Get(sandbox.UserFile()) == old ? 0 : 2;
+            return ReadBytes(sandbox.UserFile()) == old ? 0 : 2;
         });
     if (outcome == 77) GTEST_SKIP() << "mounting a tmpfs in a namespace of its own needs root";
     EXPECT_EQ(outcome, 0) << "1: reported as saved, 2: the old store changed";
@@ -112,7 +112,7 @@ TEST(StoreFile, ConcurrentWritersLoseNothingAndNeverTearTheFile) {
     }
     // Meanwhile every read sees a whole file.
     for (int i = 0; i < 200; ++i) {
-        const std::string text = sandbox.Get(sandbox.UserFile());
+        const std::string text = ReadBytes(sandbox.UserFile());
         if (!text.empty()) {
             ASSERT_FALSE(ParseRegFile(text).damaged) << text;
         }
@@ -122,7 +122,7 @@ TEST(StoreFile, ConcurrentWritersLoseNothingAndNeverTearTheFile) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const RegFile file = ParseRegFile(sandbox.Get(sandbox.UserFile()));
+    const RegFile file = ParseRegFile(ReadBytes(sandbox.UserFile()));
     EXPECT_FALSE(file.damaged);
     ASSERT_EQ(file.keys.size(), 1u);
     EXPECT_EQ(file.keys[0].values.size(), std::size_t{kProcesses * kThreads * kValues});

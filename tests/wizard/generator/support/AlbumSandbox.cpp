@@ -33,17 +33,6 @@ void AlbumSandbox::AddPicture(const fs::path& folder, const std::string& name, c
     fs::copy_file(Fixtures() / "pictures" / fixture, folder / name, fs::copy_options::overwrite_existing);
 }
 
-void AlbumSandbox::Put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string AlbumSandbox::Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> AlbumSandbox::Names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))

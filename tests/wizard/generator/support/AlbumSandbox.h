@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "wizard/shell/JobSettings.h"
 
 // A temporary installation and job for album builds: `program` holds the built worker
@@ -21,8 +22,6 @@ public:
     // A copy of a fixture picture ("tiny.gif", "tiny.jpg", "tiny.bmp") under the name.
     static void AddPicture(const std::filesystem::path& folder, const std::string& name,
                            const std::string& fixture = "tiny.gif");
-    static void Put(const std::filesystem::path& file, const std::string& bytes);
-    static std::string Get(const std::filesystem::path& file);
     // The names in the folder, sorted by bytes.
     static std::vector<std::string> Names(const std::filesystem::path& folder);
 

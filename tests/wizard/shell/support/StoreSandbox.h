@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "tests/support/FileBytes.h"
 
 // A temporary home for both settings stores: XDG_CONFIG_HOME and PICTAVO_SYSTEM_CONFIG_DIR
 // point into it while the sandbox lives, so no test touches the real user's store.
@@ -32,7 +32,7 @@ public:
     // Makes the machine store impossible to write, even for root: its folder would have to
     // be made below a regular file.
     void BlockSystemStore() const {
-        Put(root / "blocker", "");
+        WriteBytes(root / "blocker", "");
         setenv("PICTAVO_SYSTEM_CONFIG_DIR", (root / "blocker" / "etc").c_str(), 1);
     }
 
@@ -40,17 +40,6 @@ public:
     std::filesystem::path SystemFile() const { return root / "system" / "system.reg"; }
     // Nothing was written to either store, not even a folder.
     bool Untouched() const { return Empty(root / "config") && Empty(root / "system"); }
-
-    static void Put(const std::filesystem::path& file, const std::string& text) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    static std::string Get(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
     std::filesystem::path root;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
+
 namespace worker_test {
 
 class WorkerSandbox {
@@ -22,8 +24,5 @@ public:
 private:
     std::filesystem::path root;
 };
-
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace worker_test
