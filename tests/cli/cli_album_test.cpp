@@ -5,6 +5,7 @@
 
 #include "cli/AlbumManifest.h"
 #include "tests/cli/support/CliJob.h"
+#include "tests/support/FileBytes.h"
 #include "wizard/generator/AlbumBuild.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/PictureChains.h"
-#include "tests/cli/support/CliSandbox.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ PictureWork Picture(const std::string& source, const std::string& name, const st
 using Chains = std::vector<std::vector<std::size_t>>;
 
 TEST(PictureChains, PicturesSharingAFileFormOneChainInListingOrder) {
-    CliSandbox sandbox;
+    TempFolder sandbox;
     std::string source = sandbox.Folder("src").string() + "/";
     std::string target = sandbox.Folder("album").string() + "/";
     std::string sameAsSource = (sandbox.path() / "album" / ".." / "src").string() + "/";

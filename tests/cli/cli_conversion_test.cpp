@@ -6,14 +6,15 @@
 
 #include "cli/ParallelConversion.h"
 #include "platform/Signals.h"
-#include "tests/cli/support/CliSandbox.h"
 #include "tests/cli/support/CliWorkerLog.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class ConversionTest : public testing::Test {
 protected:
-    CliSandbox sandbox;
+    TempFolder sandbox;
     std::filesystem::path log = sandbox.path() / "worker.log";
     std::string source = sandbox.Folder("src").string() + "/";
     std::string target = sandbox.Folder("album").string() + "/";

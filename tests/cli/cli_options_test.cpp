@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "cli/CliOptions.h"
-#include "tests/cli/support/CliSandbox.h"
+#include "tests/support/TempFolder.h"
 #include "wizard/shell/JobSettings.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST(CliOptions, RunOptions) {
 }
 
 TEST(CliOptions, InfoFileIsReadWhole) {
-    CliSandbox sandbox;
+    TempFolder sandbox;
     std::string text = "first line\r\nsecond <b>line</b>\n";
     auto file = sandbox.File("info.txt", text);
     JobSettings job = Saved();

@@ -7,6 +7,7 @@
 
 #include "tests/cli/support/CliJob.h"
 #include "tests/cli/support/CliWorkerLog.h"
+#include "tests/support/FileBytes.h"
 #include "version.h"
 #include "wizard/generator/FileListing.h"
 

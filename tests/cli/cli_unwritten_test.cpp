@@ -2,7 +2,7 @@
 
 #include "cli/PrintableText.h"
 #include "cli/UnwrittenPictures.h"
-#include "tests/cli/support/CliSandbox.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(UnwrittenPictures, NamesWhatThisRunDidNotWrite) {
     };
     for (const UnwrittenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CliSandbox sandbox;
+        TempFolder sandbox;
         PictureWork picture;
         picture.name = "a.gif";
         picture.thumbnail.output = (sandbox.path() / "thumb_a.jpg").string();
@@ -85,7 +85,7 @@ TEST(PrintableText, ControlCharactersAndBytesThatAreNoUtf8AreShownEscaped) {
 }
 
 TEST(UnwrittenPictures, ANameCannotDriveTheTerminal) {
-    CliSandbox sandbox;
+    TempFolder sandbox;
     PictureWork picture;
     picture.name = "\x1b[2J\n.gif";
     picture.thumbnail.output = (sandbox.path() / "thumb_x.jpg").string();

@@ -8,6 +8,7 @@
 #include "cli/AlbumManifest.h"
 #include "tests/cli/support/CliJob.h"
 #include "tests/cli/support/CliWorkerLog.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "CliSandbox.h"
+#include "tests/support/TempFolder.h"
 
 // A pictavo-cli job in a sandbox: src/ holds the pictures, album/ receives the album, and the
 // settings stores lie in the sandbox, never the user's.
 struct CliJob {
-    CliSandbox sandbox;
+    TempFolder sandbox;
     std::filesystem::path source = sandbox.Folder("src");
     std::filesystem::path target = sandbox.Folder("album");
     std::filesystem::path workerLog = sandbox.path() / "worker.log";

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
-#include "CliSandbox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 

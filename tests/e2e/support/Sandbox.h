@@ -1,14 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "tests/support/TempFolder.h"
+
 // A temporary folder for one test, holding the settings stores (the environment points the
 // wizard at them) and whatever folders the test makes. Removed with everything in it.
 class Sandbox {
 public:
     Sandbox();
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
 
     // A folder below the sandbox, made if missing; the path ends without a separator.
     QString Folder(const QString& name) const;
@@ -16,5 +15,6 @@ public:
     QString UserStore() const;
 
 private:
-    QString root;
+    TempFolder folder;
+    QString root = QString::fromLocal8Bit(folder.path().c_str());
 };

@@ -13,7 +13,8 @@
 
 #include "support/JpegFiles.h"
 #include "support/WorkerProcess.h"
-#include "support/WorkerSandbox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace worker_test {
 namespace {
@@ -135,13 +136,13 @@ const std::vector<Hostile>& Inputs() {
 TEST(HostileInput, IsRefusedOrConvertedQuicklyWithinItsBudget) {
     for (const Hostile& input : Inputs()) {
         SCOPED_TRACE(input.name);
-        WorkerSandbox box;
-        input.make(box.Path("in.jpg"));
+        TempFolder box;
+        input.make(box / "in.jpg");
         const WorkerOutcome outcome =
-            RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"), "-a", "100", "100", "74"});
+            RunWorker({"-i", box / "in.jpg", "-o", box / "out.jpg", "-a", "100", "100", "74"});
         EXPECT_EQ(outcome.exitStatus, input.exitStatus) << outcome.standardError;
         if (input.exitStatus == 0) {
-            const std::optional<JpegFacts> facts = ReadJpeg(box.Path("out.jpg"));
+            const std::optional<JpegFacts> facts = ReadJpeg(box / "out.jpg");
             ASSERT_TRUE(facts);
             EXPECT_EQ(facts->width, 100);
             EXPECT_EQ(box.Listing(), (std::vector<std::string>{"in.jpg", "out.jpg"}));

@@ -10,7 +10,8 @@
 
 #include "support/JpegFiles.h"
 #include "support/WorkerProcess.h"
-#include "support/WorkerSandbox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace worker_test {
 namespace {
@@ -41,11 +42,11 @@ TEST(WorkerMessages, TheWorkerLinksNoGuiLibrary) {
 }
 
 TEST(WorkerMessages, NoGuiLibraryIsLoadedOnAnyRun) {
-    WorkerSandbox box;
-    WriteJpeg(box.Path("in.jpg"), 64, 48);
+    TempFolder box;
+    WriteJpeg(box / "in.jpg", 64, 48);
     const std::vector<std::string> runs[] = {
-        {"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"), "-a", "90", "32", "24"},
-        {"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg")},
+        {"-i", box / "in.jpg", "-o", box / "out.jpg", "-a", "90", "32", "24"},
+        {"-i", box / "in.jpg", "-o", box / "out.jpg"},
     };
     for (const auto& arguments : runs) {
         WorkerOutcome outcome = RunWorker(arguments, {{"LD_DEBUG", "libs"}});
@@ -78,12 +79,12 @@ TEST(WorkerMessages, AGraphicalSessionGetsTheHelpersBoxWhileTheWorkerWaits) {
 }
 
 TEST(WorkerMessages, AMissingHelperLeavesTheStandardErrorLine) {
-    WorkerSandbox box;
-    fs::copy_file(BuiltWorker(), box.Path("process"));
+    TempFolder box;
+    fs::copy_file(BuiltWorker(), box / "process");
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         SCOPED_TRACE(display);
         WorkerOutcome outcome =
-            WorkerProcess(box.Path("process"), {"-o", "x", "-a", "1", "2", "3"}, {{display, ":99"}}).Finish();
+            WorkerProcess(box / "process", {"-o", "x", "-a", "1", "2", "3"}, {{display, ":99"}}).Finish();
         EXPECT_EQ(outcome.exitStatus, 1);
         EXPECT_EQ(outcome.standardError, "Error: No input file defined.\n");
     }

@@ -9,7 +9,8 @@
 
 #include "support/JpegFiles.h"
 #include "support/WorkerProcess.h"
-#include "support/WorkerSandbox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace worker_test {
 namespace {
@@ -40,28 +41,28 @@ std::string TranslucentBmp(int width, int height) {
 class OneLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteJpeg(box.Path("in.jpg"), 790, 600);
-        WriteBytes(box.Path("alpha.bmp"), TranslucentBmp(37, 29));
+        WriteJpeg(box / "in.jpg", 790, 600);
+        WriteBytes(box / "alpha.bmp", TranslucentBmp(37, 29));
     }
 
     // The outputs of the one-load job, then each conversion as a job of its own.
     void RunBoth(const std::string& input, const std::vector<std::vector<std::string>>& conversions) {
-        std::vector<std::string> arguments = {"--one-load", "-i", box.Path(input)};
+        std::vector<std::string> arguments = {"--one-load", "-i", box / input};
         for (size_t i = 0; i < conversions.size(); ++i) {
-            arguments.insert(arguments.end(), {"-o", box.Path("one-" + std::to_string(i) + ".jpg")});
+            arguments.insert(arguments.end(), {"-o", box / ("one-" + std::to_string(i) + ".jpg")});
             arguments.insert(arguments.end(), conversions[i].begin(), conversions[i].end());
         }
         WorkerOutcome outcome = RunWorker(arguments);
         ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
         for (size_t i = 0; i < conversions.size(); ++i) {
-            std::vector<std::string> own = {"-i", box.Path(input), "-o",
-                                            box.Path("own-" + std::to_string(i) + ".jpg")};
+            std::vector<std::string> own = {"-i", box / input, "-o",
+                                            box / ("own-" + std::to_string(i) + ".jpg")};
             own.insert(own.end(), conversions[i].begin(), conversions[i].end());
             ASSERT_EQ(RunWorker(own).exitStatus, 0);
         }
     }
 
-    WorkerSandbox box;
+    TempFolder box;
 };
 
 TEST_F(OneLoad, DrawsEachOutputAsItsOwnJobWould) {
@@ -69,23 +70,23 @@ TEST_F(OneLoad, DrawsEachOutputAsItsOwnJobWould) {
     // that job's, a translucent picture included.
     RunBoth("alpha.bmp", {{"-a", "100", "20", "15"}, {"-m", "70", "30", "30"}, {"-n", "90"}});
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ReadBytes(box.Path("one-" + std::to_string(i) + ".jpg")),
-                  ReadBytes(box.Path("own-" + std::to_string(i) + ".jpg")))
+        EXPECT_EQ(ReadBytes(box / ("one-" + std::to_string(i) + ".jpg")),
+                  ReadBytes(box / ("own-" + std::to_string(i) + ".jpg")))
             << i;
 
     // A JPEG is decoded once at the scale the larger output needs: that output is its own
     // job's; the smaller comes from the larger decode, at its own size.
     RunBoth("in.jpg", {{"-a", "100", "100", "74"}, {"-m", "70", "500", "330"}});
-    EXPECT_EQ(ReadBytes(box.Path("one-1.jpg")), ReadBytes(box.Path("own-1.jpg")));
-    std::optional<JpegFacts> thumbnail = ReadJpeg(box.Path("one-0.jpg"));
+    EXPECT_EQ(ReadBytes(box / "one-1.jpg"), ReadBytes(box / "own-1.jpg"));
+    std::optional<JpegFacts> thumbnail = ReadJpeg(box / "one-0.jpg");
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 100);
     EXPECT_EQ(thumbnail->height, 74);
 }
 
 TEST_F(OneLoad, RefusesWhatItCannotDoWithoutWritingAnything) {
-    WriteBytes(box.Path("old.jpg"), "an older output");
-    const std::string in = box.Path("in.jpg"), old = box.Path("old.jpg"), out = box.Path("out.jpg");
+    WriteBytes(box / "old.jpg", "an older output");
+    const std::string in = box / "in.jpg", old = box / "old.jpg", out = box / "out.jpg";
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
@@ -129,10 +130,10 @@ TEST_F(OneLoad, RefusesWhatItCannotDoWithoutWritingAnything) {
 }
 
 TEST_F(OneLoad, AnyOutputNotWrittenIsReported) {
-    WorkerOutcome outcome = RunWorker({"--one-load", "-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"),
-                                       "-n", "70", "-o", box.Path("no-such-folder/out.jpg"), "-n", "70"});
+    WorkerOutcome outcome = RunWorker({"--one-load", "-i", box / "in.jpg", "-o", box / "out.jpg", "-n", "70",
+                                       "-o", box / "no-such-folder/out.jpg", "-n", "70"});
     EXPECT_EQ(outcome.exitStatus, 2);
-    EXPECT_TRUE(ReadJpeg(box.Path("out.jpg")));
+    EXPECT_TRUE(ReadJpeg(box / "out.jpg"));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 #include "support/JpegFiles.h"
 #include "support/WorkerProcess.h"
-#include "support/WorkerSandbox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
 
 namespace worker_test {
@@ -30,13 +31,13 @@ std::string Replace(std::string text, const std::string& placeholder, const std:
 class WorkerRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(box.Root() / "My Pictures");
-        WriteJpeg(box.Path("in.jpg"), kSourceWidth, kSourceHeight);
-        fs::copy_file(box.Path("in.jpg"), box.Path("My Pictures/a b.jpg"));
-        source = ReadBytes(box.Path("in.jpg"));
+        fs::create_directories(box.path() / "My Pictures");
+        WriteJpeg(box / "in.jpg", kSourceWidth, kSourceHeight);
+        fs::copy_file(box / "in.jpg", box / "My Pictures/a b.jpg");
+        source = ReadBytes(box / "in.jpg");
     }
 
-    WorkerSandbox box;
+    TempFolder box;
     std::string source;
 };
 
@@ -77,7 +78,7 @@ TEST_F(WorkerRun, ReadsTheJobLineByItsPositions) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> before = box.Listing();
         // One element: joined, it is the line exactly, double blanks included.
-        WorkerOutcome outcome = RunWorker({Replace(row.line, "{d}", box.Root().string())});
+        WorkerOutcome outcome = RunWorker({Replace(row.line, "{d}", box.path().string())});
         if (row.written.empty()) {
             EXPECT_EQ(outcome.standardError, "Error: " + row.message + "\n");
             EXPECT_EQ(outcome.exitStatus, 1);
@@ -85,24 +86,24 @@ TEST_F(WorkerRun, ReadsTheJobLineByItsPositions) {
         } else {
             EXPECT_EQ(outcome.standardError, "");
             EXPECT_EQ(outcome.exitStatus, 0);
-            std::optional<JpegFacts> facts = ReadJpeg(box.Path(row.written));
+            std::optional<JpegFacts> facts = ReadJpeg(box / row.written);
             ASSERT_TRUE(facts);
             EXPECT_EQ(facts->width, row.width);
             EXPECT_EQ(facts->height, row.height);
-            fs::remove(box.Path(row.written));
+            fs::remove(box / row.written);
         }
-        EXPECT_EQ(ReadBytes(box.Path("in.jpg")), source);
+        EXPECT_EQ(ReadBytes(box / "in.jpg"), source);
     }
 }
 
 TEST_F(WorkerRun, WritesAThreeChannelJpegWithTheQualityAsked) {
     for (int quality : {100, 70, 20}) {
         SCOPED_TRACE(quality);
-        WorkerOutcome outcome = RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path("out.data"), "-m",
-                                           std::to_string(quality), "500", "330"});
+        WorkerOutcome outcome = RunWorker(
+            {"-i", box / "in.jpg", "-o", box / "out.data", "-m", std::to_string(quality), "500", "330"});
         EXPECT_EQ(outcome.exitStatus, 0);
         // JPEG whatever the output's extension.
-        std::optional<JpegFacts> facts = ReadJpeg(box.Path("out.data"));
+        std::optional<JpegFacts> facts = ReadJpeg(box / "out.data");
         ASSERT_TRUE(facts);
         EXPECT_EQ(facts->components, 3);
         EXPECT_FALSE(facts->progressive);
@@ -111,10 +112,10 @@ TEST_F(WorkerRun, WritesAThreeChannelJpegWithTheQualityAsked) {
 }
 
 TEST_F(WorkerRun, TakesWizardShapedPathsWholeEvenWithOptionTexts) {
-    fs::create_directories(box.Root() / "web-albums");
-    fs::create_directories(box.Root() / "my-output -o x");
-    fs::copy_file(box.Path("in.jpg"), box.Path("web-albums/photo-old.jpg"));
-    const std::string input = box.Path("web-albums/photo-old.jpg");
+    fs::create_directories(box.path() / "web-albums");
+    fs::create_directories(box.path() / "my-output -o x");
+    fs::copy_file(box / "in.jpg", box / "web-albums/photo-old.jpg");
+    const std::string input = box / "web-albums/photo-old.jpg";
     struct Row {
         std::string output;
         std::vector<std::string> conversion;
@@ -127,11 +128,11 @@ TEST_F(WorkerRun, TakesWizardShapedPathsWholeEvenWithOptionTexts) {
     std::vector<std::string> expected = box.Listing();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.output);
-        std::vector<std::string> arguments = {"-i", input, "-o", box.Path(row.output)};
+        std::vector<std::string> arguments = {"-i", input, "-o", box / row.output};
         arguments.insert(arguments.end(), row.conversion.begin(), row.conversion.end());
         WorkerOutcome outcome = RunWorker(arguments);
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-        std::optional<JpegFacts> facts = ReadJpeg(box.Path(row.output));
+        std::optional<JpegFacts> facts = ReadJpeg(box / row.output);
         ASSERT_TRUE(facts);
         EXPECT_EQ(facts->width, row.width);
         EXPECT_EQ(facts->height, row.height);
@@ -142,76 +143,76 @@ TEST_F(WorkerRun, TakesWizardShapedPathsWholeEvenWithOptionTexts) {
     EXPECT_EQ(ReadBytes(input), source);
 
     // The same job as one line is read by positions: the "-a" of web-albums decides.
-    WorkerOutcome asLine = RunWorker({"-i " + input + " -o " + box.Path("out.jpg") + " -a 100 100 74"});
+    WorkerOutcome asLine = RunWorker({"-i " + input + " -o " + box / "out.jpg" + " -a 100 100 74"});
     EXPECT_EQ(asLine.standardError, "Error: Undefined error.\n");
     EXPECT_EQ(box.Listing(), expected);
 }
 
 TEST_F(WorkerRun, NeverWritesOverItsInput) {
-    fs::create_directories(box.Root() / "sub");
-    fs::create_symlink(box.Path("in.jpg"), box.Path("link.jpg"));
-    fs::create_hard_link(box.Path("in.jpg"), box.Path("hard.jpg"));
+    fs::create_directories(box.path() / "sub");
+    fs::create_symlink(box / "in.jpg", box / "link.jpg");
+    fs::create_hard_link(box / "in.jpg", box / "hard.jpg");
     const char* outputs[] = {"in.jpg", "link.jpg", "hard.jpg", "sub/../in.jpg", "./in.jpg"};
     for (const char* output : outputs) {
         for (const char* type : {"-a", "-m", "-n"}) {
             SCOPED_TRACE(std::string(output) + " " + type);
             std::vector<std::string> before = box.Listing();
             WorkerOutcome outcome =
-                RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path(output), type, "70", "50", "40"});
+                RunWorker({"-i", box / "in.jpg", "-o", box / output, type, "70", "50", "40"});
             EXPECT_EQ(outcome.exitStatus, 2);
             EXPECT_NE(outcome.standardError.find("input"), std::string::npos) << outcome.standardError;
-            EXPECT_EQ(ReadBytes(box.Path("in.jpg")), source);
+            EXPECT_EQ(ReadBytes(box / "in.jpg"), source);
             EXPECT_EQ(box.Listing(), before);
-            EXPECT_TRUE(fs::is_symlink(box.Path("link.jpg")));
-            EXPECT_EQ(fs::hard_link_count(box.Path("in.jpg")), 2u);
+            EXPECT_TRUE(fs::is_symlink(box / "link.jpg"));
+            EXPECT_EQ(fs::hard_link_count(box / "in.jpg"), 2u);
         }
     }
 }
 
 TEST_F(WorkerRun, MissingInputLeavesNoOutputEvenAnOldOne) {
-    WriteBytes(box.Path("out.jpg"), "an older output");
+    WriteBytes(box / "out.jpg", "an older output");
     WorkerOutcome outcome =
-        RunWorker({"-i", box.Path("missing.jpg"), "-o", box.Path("out.jpg"), "-a", "100", "100", "74"});
+        RunWorker({"-i", box / "missing.jpg", "-o", box / "out.jpg", "-a", "100", "100", "74"});
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.standardError, "");
-    EXPECT_FALSE(fs::exists(box.Path("out.jpg")));
+    EXPECT_FALSE(fs::exists(box / "out.jpg"));
 }
 
 TEST_F(WorkerRun, FailedFitIsAnUndefinedErrorThatTouchesNothing) {
-    WriteBytes(box.Path("out.jpg"), "an older output");
+    WriteBytes(box / "out.jpg", "an older output");
     struct Row {
         const char* name;
         std::string input, width, height;
     } rows[] = {
         // An unreadable picture is 0 by 0: the height fit divides by zero.
-        {"division by zero", box.Path("missing.jpg"), "500", "0"},
-        {"overflow", box.Path("in.jpg"), "-2147483648", "-2147483648"},
+        {"division by zero", box / "missing.jpg", "500", "0"},
+        {"overflow", box / "in.jpg", "-2147483648", "-2147483648"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WorkerOutcome outcome =
-            RunWorker({"-i", row.input, "-o", box.Path("out.jpg"), "-m", "70", row.width, row.height});
+            RunWorker({"-i", row.input, "-o", box / "out.jpg", "-m", "70", row.width, row.height});
         EXPECT_EQ(outcome.standardError, "Error: Undefined error.\n");
         EXPECT_EQ(outcome.exitStatus, 1);
-        EXPECT_EQ(ReadBytes(box.Path("out.jpg")), "an older output");
+        EXPECT_EQ(ReadBytes(box / "out.jpg"), "an older output");
     }
 }
 
 TEST_F(WorkerRun, UnwritableOutputLeavesNoFile) {
-    WriteBytes(box.Path("plain-file"), "not a folder");
+    WriteBytes(box / "plain-file", "not a folder");
     auto expectNoFile = [&](const std::string& output) {
         SCOPED_TRACE(output);
         std::vector<std::string> before = box.Listing();
-        WorkerOutcome outcome = RunWorker({"-i", box.Path("in.jpg"), "-o", box.Path(output), "-n", "70"});
+        WorkerOutcome outcome = RunWorker({"-i", box / "in.jpg", "-o", box / output, "-n", "70"});
         EXPECT_EQ(outcome.exitStatus, 2);
         EXPECT_EQ(outcome.standardError, "");
         EXPECT_EQ(box.Listing(), before);
     };
     for (const char* output : {"no-such-folder/out.jpg", "plain-file/out.jpg"}) expectNoFile(output);
     // Root writes into read-only folders all the same.
-    EXPECT_TRUE(RunUnprivileged(box.Root(), [&] {
-        fs::create_directories(box.Root() / "read-only");
-        fs::permissions(box.Root() / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(RunUnprivileged(box.path(), [&] {
+        fs::create_directories(box.path() / "read-only");
+        fs::permissions(box.path() / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
         expectNoFile("read-only/out.jpg");
     }));
 }
@@ -222,37 +223,37 @@ TEST_F(WorkerRun, AWriteThatFailsPartWayAsOnAFullDiskLeavesNoFile) {
     const std::string limited = "ulimit -f 4; trap '' XFSZ; exec \"$0\" \"$@\"";
     const std::vector<std::string> before = box.Listing();
     for (const std::vector<std::string>& job :
-         {std::vector<std::string>{"-i", box.Path("in.jpg"), "-o", box.Path("out.jpg"), "-n", "90"},
-          {"--one-load", "-i", box.Path("in.jpg"), "-o", box.Path("thumb.jpg"), "-a", "90", "20", "15", "-o",
-           box.Path("out.jpg"), "-n", "90"}}) {
+         {std::vector<std::string>{"-i", box / "in.jpg", "-o", box / "out.jpg", "-n", "90"},
+          {"--one-load", "-i", box / "in.jpg", "-o", box / "thumb.jpg", "-a", "90", "20", "15", "-o",
+           box / "out.jpg", "-n", "90"}}) {
         SCOPED_TRACE(job.front());
         std::vector<std::string> arguments{"-c", limited, BuiltWorker()};
         arguments.insert(arguments.end(), job.begin(), job.end());
         const WorkerOutcome outcome = WorkerProcess("/bin/sh", arguments).Finish();
         EXPECT_EQ(outcome.exitStatus, 2) << outcome.standardError;
-        EXPECT_FALSE(fs::exists(box.Path("out.jpg")));
-        fs::remove(box.Path("thumb.jpg"));
+        EXPECT_FALSE(fs::exists(box / "out.jpg"));
+        fs::remove(box / "thumb.jpg");
         EXPECT_EQ(box.Listing(), before);
     }
 }
 
 TEST_F(WorkerRun, TakesRelativePathsFromItsOwnFolder) {
     // A copy of the worker in the sandbox, started from another current folder.
-    fs::create_directories(box.Root() / "bin");
-    fs::create_directories(box.Root() / "elsewhere");
-    fs::copy_file(BuiltWorker(), box.Path("bin/process"));
-    fs::copy_file(box.Path("in.jpg"), box.Path("bin/in.jpg"));
+    fs::create_directories(box.path() / "bin");
+    fs::create_directories(box.path() / "elsewhere");
+    fs::copy_file(BuiltWorker(), box / "bin/process");
+    fs::copy_file(box / "in.jpg", box / "bin/in.jpg");
     std::string previous = fs::current_path();
-    fs::current_path(box.Root() / "elsewhere");
+    fs::current_path(box.path() / "elsewhere");
     WorkerOutcome outcome =
-        WorkerProcess(box.Path("bin/process"), {"-i", "in.jpg", "-o", "out.jpg", "-a", "90", "30", "20"})
+        WorkerProcess(box / "bin/process", {"-i", "in.jpg", "-o", "out.jpg", "-a", "90", "30", "20"})
             .Finish();
     fs::current_path(previous);
     EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-    std::optional<JpegFacts> facts = ReadJpeg(box.Path("bin/out.jpg"));
+    std::optional<JpegFacts> facts = ReadJpeg(box / "bin/out.jpg");
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->width, 30);
-    EXPECT_TRUE(fs::is_empty(box.Root() / "elsewhere"));
+    EXPECT_TRUE(fs::is_empty(box.path() / "elsewhere"));
 }
 
 }  // namespace

@@ -1,28 +1,13 @@
 #include "tests/wizard/generator/support/AlbumSandbox.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 AlbumSandbox::AlbumSandbox(bool withWorker) {
-    std::string pattern = (fs::temp_directory_path() / "pictavo-album-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root = pattern;
-    program = root / "program dir";
-    source = root / "source";
-    target = root / "target";
     for (const fs::path& folder : {program / "templates", source, target}) fs::create_directories(folder);
     fs::copy(Fixtures() / "mini", program / "templates" / "mini");
     if (withWorker) fs::create_symlink(BuiltWorker(), program / "process");
-}
-
-AlbumSandbox::~AlbumSandbox() {
-    std::error_code error;
-    fs::remove_all(root, error);
 }
 
 fs::path AlbumSandbox::BuiltWorker() { return fs::path(PICTAVO_BIN_DIR) / "process"; }

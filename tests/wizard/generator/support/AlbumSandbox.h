@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "wizard/shell/JobSettings.h"
 
 // A temporary installation and job for album builds: `program` holds the built worker
@@ -12,9 +13,6 @@
 class AlbumSandbox {
 public:
     explicit AlbumSandbox(bool withWorker = true);
-    ~AlbumSandbox();
-    AlbumSandbox(const AlbumSandbox&) = delete;
-    AlbumSandbox& operator=(const AlbumSandbox&) = delete;
 
     static std::filesystem::path BuiltWorker();
     static std::filesystem::path Fixtures();
@@ -29,5 +27,7 @@ public:
     // `target` (without trailing separators).
     JobSettings Job() const;
 
-    std::filesystem::path root, program, source, target;
+    TempFolder folder;
+    std::filesystem::path root = folder.path(), program = root / "program dir", source = root / "source",
+                          target = root / "target";
 };

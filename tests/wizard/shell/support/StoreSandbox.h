@@ -2,19 +2,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 // A temporary home for both settings stores: XDG_CONFIG_HOME and PICTAVO_SYSTEM_CONFIG_DIR
 // point into it while the sandbox lives, so no test touches the real user's store.
 class StoreSandbox {
 public:
     StoreSandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        root = pattern;
         Keep("XDG_CONFIG_HOME", savedConfig);
         Keep("PICTAVO_SYSTEM_CONFIG_DIR", savedSystem);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
@@ -23,8 +20,6 @@ public:
     ~StoreSandbox() {
         Restore("XDG_CONFIG_HOME", savedConfig);
         Restore("PICTAVO_SYSTEM_CONFIG_DIR", savedSystem);
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
     StoreSandbox(const StoreSandbox&) = delete;
     StoreSandbox& operator=(const StoreSandbox&) = delete;
@@ -41,7 +36,8 @@ public:
     // Nothing was written to either store, not even a folder.
     bool Untouched() const { return Empty(root / "config") && Empty(root / "system"); }
 
-    std::filesystem::path root;
+    TempFolder folder;
+    std::filesystem::path root = folder.path();
 
 private:
     static bool Empty(const std::filesystem::path& folder) {
