@@ -280,9 +280,14 @@ Status OpenJpeg(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>&
     // The arithmetic coder can store a block in a tiny fraction of a bit, so nothing bounds
     // what such a file may claim; it is rare enough not to be read at all.
     if (cinfo.arith_code) return NotImplemented;
+    // The data present fills at most this many of the rows: a few hundred bytes claiming
+    // 65500 x 65500 pixels are refused here, before decoding, and a photograph cut short is not.
     const size_t remaining = cinfo.src->bytes_in_buffer;
-    // A few hundred bytes claiming 65500 x 65500 pixels are refused here, before decoding.
-    if (remaining < FewestScanBytes(cinfo)) return GenericError;
+    const uint64_t fewest = FewestScanBytes(cinfo);
+    const uint64_t rowsHeld =
+        remaining >= fewest ? cinfo.image_height : uint64_t(cinfo.image_height) * remaining / fewest;
+    if (!BacksItsSize(rowsHeld, cinfo.image_height, uint64_t(cinfo.image_width) * cinfo.num_components))
+        return GenericError;
     if (cinfo.progressive_mode &&
         CountScans(file->data + (file->size - remaining), file->data + file->size) > kMaxScans)
         return GenericError;

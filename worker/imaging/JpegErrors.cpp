@@ -11,16 +11,17 @@ namespace {
 
 void OnMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
-    switch (cinfo->err->msg_code) {
+    auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    switch (errors->manager.msg_code) {
     case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
-        if (auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-            !errors->ended && cinfo->is_decompressor) {
+        if (!errors->ended && cinfo->is_decompressor) {
             const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
             errors->ended = true;
             errors->endScan = decompress->input_scan_number;
             errors->endRow = decompress->input_iMCU_row;
         }
+        errors->exhausted |= errors->manager.msg_code == JWRN_JPEG_EOF;
         break;
     case JWRN_MUST_RESYNC:
     case JWRN_HUFF_BAD_CODE:
@@ -28,7 +29,8 @@ void OnMessage(j_common_ptr cinfo, int level) {
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_TOO_MUCH_DATA:
-        JumpBack(cinfo);
+        if (!errors->exhausted) JumpBack(cinfo);
+        break;
     default:
         // Harmless oddities (stray bytes between markers, an unknown JFIF revision, a bad
         // ICC chunk) that cameras do write; the picture is still whole.

@@ -24,32 +24,51 @@ struct Cut {
     std::string name;
     imaging::DecoderOpener opener;
     std::vector<uint8_t> whole;
-    double kept;  // the share of the file left
+    std::vector<double> kept;  // the shares of the file left, each cut tried on its own
 };
 
-// A 64 x 64 photograph-like JPEG: grain, so that its entropy-coded data outweighs its tables.
-std::vector<uint8_t> GrainyJpeg(bool progressive) {
+struct Grain {
+    bool progressive = false;
+    int restartRows = 0;
+    int size = 64;
+    int flatRows = 0;  // the top rows one flat colour, which costs the data little
+};
+
+// A photograph-like JPEG: grain, so that its entropy-coded data outweighs its tables, and a
+// cut lands amid a code as in a real photograph.
+std::vector<uint8_t> GrainyJpeg(const Grain& grain) {
     jpeg_fixture::JpegSpec spec;
-    spec.width = spec.height = 64;
-    spec.progressive = progressive;
-    spec.pixel = [](int x, int y) {
-        const unsigned grain = (unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u);
-        return jpeg_fixture::Sample{uint8_t(x * 3 + (grain & 31)), uint8_t(y * 3 + ((grain >> 5) & 31)),
-                                    uint8_t((grain >> 10) & 255), 0};
+    spec.width = spec.height = grain.size;
+    spec.progressive = grain.progressive;
+    spec.restartRows = grain.restartRows;
+    spec.pixel = [&](int x, int y) {
+        if (y < grain.flatRows) return jpeg_fixture::Sample{90, 140, 200, 0};
+        const unsigned noise = (unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u);
+        return jpeg_fixture::Sample{uint8_t(x * 3 + (noise & 31)), uint8_t(y * 3 + ((noise >> 5) & 31)),
+                                    uint8_t((noise >> 10) & 255), 0};
     };
     return jpeg_fixture::MakeJpeg(spec);
 }
 
 std::vector<Cut> Cuts() {
     const fixture::Picture picture = fixture::ColourPicture(8);
+    // Cuts at bytes that fall amid the entropy-coded data, not at the end of a row of blocks.
+    const std::vector<double> anywhere = {0.37, 0.5, 0.6, 0.71, 0.83};
     return {
-        {"jpeg", imaging::OpenJpeg, GrainyJpeg(false), 0.6},
-        {"png", imaging::OpenPng, fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, picture), 0.8},
-        {"gif", imaging::OpenGif, fixture::MakeGif(picture, 35, 39, {}), 0.8},
-        {"webp_lossless", imaging::OpenWebp, fixture::MakeWebp(picture, true, false), 0.8},
-        {"webp_lossy", imaging::OpenWebp, fixture::MakeWebp(fixture::BlockPicture(), false, false), 0.8},
+        {"jpeg", imaging::OpenJpeg, GrainyJpeg({}), anywhere},
+        // A cut leaves the next restart marker missing, which libjpeg reports as a resync.
+        {"jpeg with restart markers", imaging::OpenJpeg, GrainyJpeg({.restartRows = 1}), anywhere},
+        // Less data than the whole scan could ever take, but whole rows of it at the top.
+        {"jpeg cut before its smallest scan",
+         imaging::OpenJpeg,
+         GrainyJpeg({.size = 256, .flatRows = 96}),
+         {0.15}},
+        {"png", imaging::OpenPng, fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, picture), {0.8}},
+        {"gif", imaging::OpenGif, fixture::MakeGif(picture, 35, 39, {}), {0.8}},
+        {"webp_lossless", imaging::OpenWebp, fixture::MakeWebp(picture, true, false), {0.8}},
+        {"webp_lossy", imaging::OpenWebp, fixture::MakeWebp(fixture::BlockPicture(), false, false), {0.8}},
         // Top-down, so that its first rows come first as in the others (bmp_crafted_test has both).
-        {"bmp", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, picture), 0.8},
+        {"bmp", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, picture), {0.8}},
     };
 }
 
@@ -63,20 +82,25 @@ bool RowIs(const imaging::Raster& raster, int y, const std::function<bool(int x,
     return true;
 }
 
+bool IsGrey(int, Rgba p) { return p == Rgba{128, 128, 128}; }
+
 TEST(DamagedPicture, ACutFileShowsWhatItHoldsAndGreyBelow) {
     for (const Cut& cut : Cuts()) {
-        SCOPED_TRACE(cut.name);
         const fixture::Decoded whole = fixture::Decode(cut.opener, cut.whole);
-        ASSERT_EQ(whole.decode, imaging::Ok);
-        const fixture::Decoded d =
-            fixture::Decode(cut.opener, Prefix(cut.whole, size_t(cut.whole.size() * cut.kept)));
-        ASSERT_EQ(d.decode, imaging::Ok);
-        ASSERT_EQ(d.raster.width, whole.raster.width);
-        ASSERT_EQ(d.raster.height, whole.raster.height);
-        const int last = d.raster.height - 1;
-        EXPECT_TRUE(
-            RowIs(d.raster, 0, [&](int x, Rgba p) { return p == fixture::PixelAt(whole.raster, x, 0); }));
-        EXPECT_TRUE(RowIs(d.raster, last, [](int, Rgba p) { return p == Rgba{128, 128, 128}; }));
+        ASSERT_EQ(whole.decode, imaging::Ok) << cut.name;
+        for (double kept : cut.kept) {
+            const size_t size = size_t(cut.whole.size() * kept);
+            SCOPED_TRACE(cut.name + " cut at " + std::to_string(size) + " of " +
+                         std::to_string(cut.whole.size()) + " bytes");
+            const fixture::Decoded d = fixture::Decode(cut.opener, Prefix(cut.whole, size));
+            ASSERT_EQ(d.decode, imaging::Ok);
+            ASSERT_EQ(d.raster.width, whole.raster.width);
+            ASSERT_EQ(d.raster.height, whole.raster.height);
+            const int last = d.raster.height - 1;
+            EXPECT_TRUE(
+                RowIs(d.raster, 0, [&](int x, Rgba p) { return p == fixture::PixelAt(whole.raster, x, 0); }));
+            EXPECT_TRUE(RowIs(d.raster, last, IsGrey));
+        }
     }
 }
 
@@ -95,23 +119,39 @@ TEST(DamagedPicture, TheShortestFileThatOpensHoldsNoPicture) {
 }
 
 // A progressive or interlaced file cut in a late pass is whole at a lower resolution: no grey.
+// Cut in its first pass, it shows the rows that pass reached and grey below.
 TEST(DamagedPicture, ALaterPassCutOffLeavesTheEarlierOnesWhole) {
-    const std::vector<Cut> cuts = {
-        {"progressive jpeg", imaging::OpenJpeg, GrainyJpeg(true), 0.5},
-        {"interlaced png", imaging::OpenPng,
-         fixture::MakePng({PNG_COLOR_TYPE_RGB, 8, true}, fixture::ColourPicture(8)), 0.9},
+    struct PassCut {
+        std::string name;
+        imaging::DecoderOpener opener;
+        std::vector<uint8_t> whole;
+        size_t kept;  // bytes
+        bool inFirstPass;
     };
-    for (const Cut& cut : cuts) {
+    const auto progressive = GrainyJpeg({.progressive = true});
+    const auto restarts = GrainyJpeg({.progressive = true, .restartRows = 1});
+    const auto interlaced = fixture::MakePng({PNG_COLOR_TYPE_RGB, 8, true}, fixture::ColourPicture(8));
+    // Half-way through the first scan's data, which ends where the second scan's header starts.
+    const auto large = GrainyJpeg({.progressive = true, .restartRows = 1, .size = 256});
+    const uint8_t marker[] = {0xFF, 0xDA};
+    const auto firstScan = std::search(large.begin(), large.end(), marker, marker + 2);
+    const auto secondScan = std::search(firstScan + 2, large.end(), marker, marker + 2);
+    ASSERT_NE(secondScan, large.end());
+    const std::vector<PassCut> cuts = {
+        {"progressive jpeg", imaging::OpenJpeg, progressive, progressive.size() / 2, false},
+        {"progressive jpeg with restart markers", imaging::OpenJpeg, restarts, restarts.size() / 2, false},
+        {"progressive jpeg in its first scan", imaging::OpenJpeg, large,
+         size_t((firstScan - large.begin()) + (secondScan - large.begin())) / 2, true},
+        {"interlaced png", imaging::OpenPng, interlaced, interlaced.size() * 9 / 10, false},
+    };
+    for (const PassCut& cut : cuts) {
         SCOPED_TRACE(cut.name);
-        const fixture::Decoded d =
-            fixture::Decode(cut.opener, Prefix(cut.whole, size_t(cut.whole.size() * cut.kept)));
+        const fixture::Decoded d = fixture::Decode(cut.opener, Prefix(cut.whole, cut.kept));
         ASSERT_EQ(d.decode, imaging::Ok);
-        for (int y = 0; y < d.raster.height; ++y)
-            EXPECT_FALSE(RowIs(d.raster, y,
-                               [](int, Rgba p) {
-                                   return p == Rgba{128, 128, 128};
-                               }))
-                << "row " << y;
+        EXPECT_FALSE(RowIs(d.raster, 0, IsGrey));
+        EXPECT_EQ(RowIs(d.raster, d.raster.height - 1, IsGrey), cut.inFirstPass);
+        if (cut.inFirstPass) continue;
+        for (int y = 0; y < d.raster.height; ++y) EXPECT_FALSE(RowIs(d.raster, y, IsGrey)) << "row " << y;
     }
 }
 

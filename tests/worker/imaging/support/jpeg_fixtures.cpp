@@ -68,6 +68,7 @@ std::vector<uint8_t> MakeJpeg(const JpegSpec& spec) {
     for (int i = 0; i < cinfo.num_components; ++i)
         cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     if (spec.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.restart_in_rows = spec.restartRows;
     jpeg_start_compress(&cinfo, TRUE);
     if (spec.orientation) {
         const auto exif = fixture::ExifWithOrientation(spec.orientation, false);

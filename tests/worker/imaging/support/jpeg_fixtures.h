@@ -26,6 +26,7 @@ struct JpegSpec {
     int height = 32;
     Colour colour = Colour::Rgb;
     bool progressive = false;
+    int restartRows = 0;  // a restart marker every that many rows of blocks, as cameras write
     int quality = 98;
     int orientation = 0;  // 0: no EXIF block at all
     std::vector<uint8_t> icc;
