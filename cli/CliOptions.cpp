@@ -232,8 +232,9 @@ Running:
   --version            show the version and end
 
 Exit status: 0 when every picture was written, 1 when some were not (each is named),
-2 for bad usage or a folder that cannot be used, 130 after Ctrl-C (the pages are written
-for the pictures done; a second Ctrl-C stops the running workers).
+2 for bad usage, a folder that cannot be used, or this text, a list or the version that
+could not be written to standard output, 130 after Ctrl-C (the pages are written for the
+pictures done; a second Ctrl-C stops the running workers).
 
 Environment:
   PICTAVO_WORKER_DIR   run the worker "process" from this folder instead of

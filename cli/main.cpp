@@ -1,5 +1,7 @@
 // pictavo-cli: the wizard's album from the command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,25 +21,39 @@
 
 namespace {
 
+// What was asked for is the printed text itself, so a full disk or a closed pipe behind
+// standard output is a failure.
+int Printed() {
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "pictavo-cli: write error: %s\n", std::strerror(errno));
+        return 2;
+    }
+    if (std::ferror(stdout)) {
+        std::fprintf(stderr, "pictavo-cli: write error\n");
+        return 2;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     CliOptions options = ParseCommandLine(args);
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return Printed();
     }
     if (options.listStyles) {
         for (const char* style : kAlbumStyles) std::printf("%s\n", style);
-        return 0;
+        return Printed();
     }
     if (options.version) {
         std::printf("pictavo-cli %s\n", PICTAVO_VERSION_TEXT);
-        return 0;
+        return Printed();
     }
     const platform::ProgramPlaces places = platform::RunningProgramPlaces();
     std::vector<std::string> templates = ListDirectories(places.templates.string());
     if (options.listTemplates) {
         for (const std::string& name : templates) std::printf("%s\n", PrintableText(name).c_str());
-        return 0;
+        return Printed();
     }
     if (options.jobs == 0) options.jobs = platform::CpuCount();
 

@@ -108,6 +108,16 @@ TEST(CliProgram, VersionHelpTemplatesAndStyles) {
               "Web-album\nSingle page 4 cols\nSingle page 5 cols\nSingle page 6 cols\n");
 }
 
+TEST(CliProgram, ATextThatCannotBeWrittenFails) {
+    CliJob job;
+    for (const char* option : {"--help", "--version", "--list-templates", "--list-styles"}) {
+        SCOPED_TRACE(option);
+        const ProgramResult result = RunCli({option}, job.env, job.sandbox.path(), "/dev/full");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "pictavo-cli: write error: No space left on device\n");
+    }
+}
+
 TEST(CliProgram, MissingWorkerNamesEveryPictureAndExitsOne) {
     CliJob job;
     job.env["PICTAVO_WORKER_DIR"] = job.sandbox.Folder("no-worker-here").string();

@@ -11,8 +11,8 @@
 extern char** environ;
 
 CliProcess::CliProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                       const std::filesystem::path& folder)
-    : outFile(folder / "cli.out"), errFile(folder / "cli.err") {
+                       const std::filesystem::path& folder, const std::filesystem::path& output)
+    : outFile(output.empty() ? folder / "cli.out" : output), errFile(folder / "cli.err") {
     std::string program = std::string(PICTAVO_BIN_DIR) + "/pictavo-cli";
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -48,12 +48,12 @@ ProgramResult CliProcess::Wait() {
     waitpid(child, &status, 0);
     ProgramResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadBytes(outFile);
+    if (std::filesystem::is_regular_file(outFile)) result.out = ReadBytes(outFile);
     result.err = ReadBytes(errFile);
     return result;
 }
 
 ProgramResult RunCli(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                     const std::filesystem::path& folder) {
-    return CliProcess(args, env, folder).Wait();
+                     const std::filesystem::path& folder, const std::filesystem::path& output) {
+    return CliProcess(args, env, folder, output).Wait();
 }

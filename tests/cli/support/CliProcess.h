@@ -11,11 +11,12 @@ struct ProgramResult {
 };
 
 // The built pictavo-cli run as a process: stdin from /dev/null, stdout and stderr into files
-// of the given folder, the environment this process has plus the given variables.
+// of the given folder (stdout into `output` instead when one is given, such as /dev/full), the
+// environment this process has plus the given variables.
 class CliProcess {
 public:
     CliProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-               const std::filesystem::path& folder);
+               const std::filesystem::path& folder, const std::filesystem::path& output = {});
     pid_t pid() const { return child; }
     ProgramResult Wait();
 
@@ -25,4 +26,4 @@ private:
 };
 
 ProgramResult RunCli(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                     const std::filesystem::path& folder);
+                     const std::filesystem::path& folder, const std::filesystem::path& output = {});
