@@ -71,6 +71,10 @@ int BuildAlbum(JobSettings& job, const platform::ProgramPlaces& places, const Cl
     const std::size_t generated = build.Generated().size();
 
     const std::vector<std::string> unwritten = UnwrittenPictures(converted, outcome);
+    // Said once: every picture after it fails for the same reason.
+    if (!outcome.workerNotStarted.empty())
+        std::fprintf(stderr, "pictavo-cli: the worker could not be started: %s\n",
+                     PrintableText(outcome.workerNotStarted).c_str());
     for (const std::string& line : unwritten) std::fprintf(stderr, "pictavo-cli: %s\n", line.c_str());
     // The old file of that name, if any, is kept whole.
     for (const std::string& file : build.Shortfall().unwritten)

@@ -81,8 +81,10 @@ private:
             ready.erase(ready.begin());
             const std::vector<ResizeJob> jobs = JobsOf(chain);
             const std::string program = workerDirectory + "/" + jobs.front().program;
-            if (!pool.Start(jobs.size() == 1 ? jobs.front().Argv(program) : OneLoadArgv(program, jobs),
-                            chain)) {
+            const std::string error =
+                pool.Start(jobs.size() == 1 ? jobs.front().Argv(program) : OneLoadArgv(program, jobs), chain);
+            if (!error.empty()) {
+                if (outcome.workerNotStarted.empty()) outcome.workerNotStarted = program + ": " + error;
                 const Step step = cursors[chain].step;
                 if (step != Step::DisplayCopy) outcome.thumbnailNotStarted[PictureOf(chain)] = true;
                 if (step != Step::Thumbnail) outcome.displayCopyNotStarted[PictureOf(chain)] = true;

@@ -18,6 +18,9 @@ struct ConversionOutcome {
     // at that job's output is not this run's.
     std::vector<bool> thumbnailNotStarted;
     std::vector<bool> displayCopyNotStarted;
+    // The first worker that could not be started, as its path and the system's reason; empty
+    // when every one started.
+    std::string workerNotStarted;
     bool cancelled = false;
 };
 

@@ -1,11 +1,9 @@
 #include "cli/WorkerPool.h"
 
-bool WorkerPool::Start(const std::vector<std::string>& argv, std::size_t tag) {
-    if (argv.empty()) return false;
-    const platform::Spawned worker = platform::Spawn(argv[0], argv, {.ownGroup = true});
-    if (!worker.Started()) return false;
-    running.push_back({worker.id, tag});
-    return true;
+std::string WorkerPool::Start(const std::vector<std::string>& argv, std::size_t tag) {
+    const platform::Spawned worker = platform::Spawn(argv.at(0), argv, {.ownGroup = true});
+    if (worker.Started()) running.push_back({worker.id, tag});
+    return worker.error;
 }
 
 std::vector<WorkerPool::Ended> WorkerPool::Reap() {

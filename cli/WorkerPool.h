@@ -16,8 +16,8 @@ public:
         platform::ExitStatus status;
     };
 
-    // Starts argv[0]; false when it cannot be started.
-    bool Start(const std::vector<std::string>& argv, std::size_t tag);
+    // Starts argv[0]; the system's reason when it cannot be started, empty when it started.
+    std::string Start(const std::vector<std::string>& argv, std::size_t tag);
     std::size_t Alive() const { return running.size(); }
     // Waits until at least one worker has ended, or until the watch has counted more than
     // seenInterrupts Ctrl-Cs; returns the workers that ended (reaped).

@@ -118,18 +118,33 @@ TEST(CliProgram, ATextThatCannotBeWrittenFails) {
     }
 }
 
-TEST(CliProgram, MissingWorkerNamesEveryPictureAndExitsOne) {
+TEST(CliProgram, AWorkerThatCannotStartIsNamedOnceAndEveryPictureExitsOne) {
     CliJob job;
-    job.env["PICTAVO_WORKER_DIR"] = job.sandbox.Folder("no-worker-here").string();
+    const std::filesystem::path folder = job.sandbox.Folder("workers");
+    job.env["PICTAVO_WORKER_DIR"] = folder.string();
     Pictures(job, {"a.jpg", "b.gif"});
-    ProgramResult result = job.Run();
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "pictavo-cli: a.jpg: neither the thumbnail nor the display copy was written.\n"
-              "pictavo-cli: b.gif: neither the thumbnail nor the display copy was written.\n");
-    // As in the wizard, pictures without their copies are left out of the album.
-    EXPECT_EQ(ListedPictures(job.target), std::vector<std::string>{});
-    EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));
+    // A file without any x bit cannot be run by root either.
+    const std::pair<std::string, std::string> failures[] = {{"", "No such file or directory"},
+                                                            {"#!/bin/sh\n", "Permission denied"}};
+    for (const auto& [script, reason] : failures) {
+        SCOPED_TRACE(reason);
+        if (!script.empty()) {
+            WriteBytes(folder / "process", script);
+            std::filesystem::permissions(
+                folder / "process", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        ProgramResult result = job.Run({"-j", "1", "--clear"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "pictavo-cli: the worker could not be started: " + (folder / "process").string() + ": " +
+                      reason +
+                      "\n"
+                      "pictavo-cli: a.jpg: neither the thumbnail nor the display copy was written.\n"
+                      "pictavo-cli: b.gif: neither the thumbnail nor the display copy was written.\n");
+        // As in the wizard, pictures without their copies are left out of the album.
+        EXPECT_EQ(ListedPictures(job.target), std::vector<std::string>{});
+        EXPECT_TRUE(std::filesystem::exists(job.target / "index.htm"));
+    }
 }
 
 TEST(CliProgram, APageThatCannotBeWrittenIsNamedAndExitsOne) {

@@ -168,11 +168,12 @@ bool AlbumBuild::WriteFactsFor(const std::vector<std::string>& sourceNames) cons
     return WriteAlbumFacts(job.SourcePath, job.StorePath, sourceNames, largeCopies.has_value());
 }
 
-bool AlbumBuild::RunJob(const ResizeJob& resize) const {
+bool AlbumBuild::RunJob(const ResizeJob& resize) {
     try {
         runResize(places.worker.string(), resize.program, resize);
         return true;
-    } catch (const WorkerNotStarted&) {
+    } catch (const WorkerNotStarted& error) {
+        if (shortfall.workerNotStarted.empty()) shortfall.workerNotStarted = error.what();
         return false;
     }
 }

@@ -29,6 +29,9 @@ struct AlbumShortfall {
     std::vector<std::string> unconverted;
     // Files of the album (pages, photos.js, support files) that could not be written.
     std::vector<std::string> unwritten;
+    // The first worker that could not be started, as its path and the system's reason; empty
+    // when every one started.
+    std::string workerNotStarted;
 
     bool None() const { return !noFolder && unconverted.empty() && unwritten.empty(); }
 };
@@ -77,8 +80,8 @@ private:
     bool WriteFactsFor(const std::vector<std::string>& sourceNames) const;
 
     bool Running() const { return *window.RunFlag != 0; }
-    // False when the worker could not be started.
-    bool RunJob(const ResizeJob& job) const;
+    // False when the worker could not be started; the first reason is kept for the shortfall.
+    bool RunJob(const ResizeJob& job);
     void ShowProgress(double value, double maximum) const;
     void ProcessEvents() const;
     std::string TemplateDirectory() const;

@@ -57,6 +57,10 @@ QString Outcome(const AlbumShortfall& shortfall) {
         text += QStringLiteral(" %1 pictures could not be converted and are left out: %2.")
                     .arg(left)
                     .arg(Names(shortfall.unconverted));
+    // Said once, since it is why every picture after it failed too.
+    if (!shortfall.workerNotStarted.empty())
+        text += QStringLiteral(" The worker that converts the pictures could not be started: %1.")
+                    .arg(FromLocal(shortfall.workerNotStarted));
     if (!shortfall.unwritten.empty())
         text += QStringLiteral(" These files of the album could not be written and keep their older version, "
                                "if any: %1.")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/Unprivileged.h"
 #include "tests/wizard/generator/support/AlbumSandbox.h"
 #include "wizard/generator/AlbumBuild.h"
@@ -195,16 +197,31 @@ TEST_F(AlbumBuilds, PicturesTheWorkerDidNotConvertAreLeftOutAndNamed) {
     EXPECT_TRUE(Build());
     EXPECT_EQ(generated, (Names{"b.jpg"}));
     EXPECT_EQ(shortfall.unconverted, (Names{"broken.gif"}));
+    EXPECT_EQ(shortfall.workerNotStarted, "");
     EXPECT_EQ(ReadBytes(sandbox.target / "photos.js"),
               "var varPictures = new Array();\r\nvarPictures[0] = 'org_b.jpg'\r\n");
     EXPECT_EQ(ReadBytes(sandbox.target / "album.htm").find("broken"), std::string::npos);
 
-    // Without the worker nothing is converted: old copies from an earlier build do not count.
-    fs::remove(sandbox.program / "process");
-    EXPECT_TRUE(Build(false));
-    EXPECT_TRUE(generated.empty());
-    EXPECT_EQ(shortfall.unconverted, (Names{"b.jpg", "broken.gif"}));
-    EXPECT_TRUE(Made("thumb_b.jpg"));
+    // Without a worker that starts nothing is converted: old copies from an earlier build do not
+    // count. Why it did not start is kept once. A file without any x bit fails for root too.
+    const fs::path worker = sandbox.program / "process";
+    fs::remove(worker);
+    const std::pair<std::function<void()>, std::string> failures[] = {
+        {[] {}, "No such file or directory"},
+        {[&] {
+             WriteBytes(worker, "#!/bin/sh\n");
+             fs::permissions(worker, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         "Permission denied"},
+    };
+    for (const auto& [makeWorker, reason] : failures) {
+        makeWorker();
+        EXPECT_TRUE(Build(false));
+        EXPECT_TRUE(generated.empty());
+        EXPECT_EQ(shortfall.unconverted, (Names{"b.jpg", "broken.gif"}));
+        EXPECT_EQ(shortfall.workerNotStarted, worker.string() + ": " + reason);
+        EXPECT_TRUE(Made("thumb_b.jpg"));
+    }
 }
 
 TEST_F(AlbumBuilds, FoldersOfMoreThan32767PicturesWork) {

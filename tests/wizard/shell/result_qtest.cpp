@@ -93,21 +93,28 @@ void ResultTest::whatTheBuildCouldNotDoIsSaid_data() {
     QTest::addColumn<bool>("noFolder");
     QTest::addColumn<QStringList>("unconverted");
     QTest::addColumn<QStringList>("unwritten");
+    QTest::addColumn<QString>("workerNotStarted");
     QTest::addColumn<QString>("said");
     QTest::newRow("one picture")
-        << false << QStringList{"broken.jpg"} << QStringList{}
+        << false << QStringList{"broken.jpg"} << QStringList{} << QString()
         << "Pictavo has created your album, but not all of it. 1 picture could not be "
            "converted and is left out: broken.jpg.";
     QTest::newRow("many pictures and a page")
         << false << QStringList{"a.jpg", "b.gif", "c.bmp", "d.jpg", "e.jpg", "f.jpg"}
-        << QStringList{"photos.js"}
+        << QStringList{"photos.js"} << QString()
         << "Pictavo has created your album, but not all of it. 6 pictures could not be converted and are "
            "left "
            "out: a.jpg, b.gif, c.bmp, d.jpg and 2 more. These files of the album could not be written and "
            "keep "
            "their older version, if any: photos.js.";
+    QTest::newRow("a worker that cannot start")
+        << false << QStringList{"a.jpg", "b.gif"} << QStringList{}
+        << "/opt/pictavo/process: Permission denied"
+        << "Pictavo has created your album, but not all of it. 2 pictures could not be converted and are "
+           "left out: a.jpg, b.gif. The worker that converts the pictures could not be started: "
+           "/opt/pictavo/process: Permission denied.";
     QTest::newRow("no folder")
-        << true << QStringList{} << QStringList{}
+        << true << QStringList{} << QStringList{} << QString()
         << "Pictavo could not create your album: no folder was chosen for the pictures "
            "or for the album, so nothing was written.";
 }
@@ -116,8 +123,9 @@ void ResultTest::whatTheBuildCouldNotDoIsSaid() {
     QFETCH(bool, noFolder);
     QFETCH(QStringList, unconverted);
     QFETCH(QStringList, unwritten);
+    QFETCH(QString, workerNotStarted);
     QFETCH(QString, said);
-    LastBuildShortfall = {noFolder, {}, {}};
+    LastBuildShortfall = {noFolder, {}, {}, workerNotStarted.toStdString()};
     for (const QString& name : unconverted) LastBuildShortfall.unconverted.push_back(name.toStdString());
     for (const QString& name : unwritten) LastBuildShortfall.unwritten.push_back(name.toStdString());
     FrameRig rig(ResultLast);
