@@ -3,7 +3,8 @@
 # against the floor of decoding (djpeg at the DCT scale the job decodes at, bmptopnm for BMP,
 # the format's own decoder at full size for HEIC, AVIF and JPEG XL),
 # vipsthumbnail and GraphicsMagick making the same size at the same quality, and measures its
-# peak memory on a 24 MP baseline and a 108 MP progressive JPEG.
+# peak memory on a 24 MP baseline and a 108 MP progressive JPEG, and on the HEIC, AVIF, JPEG XL
+# and TIFF pictures against the job's memory budget.
 # Usage: bench/worker.sh [BUILD]   (runs per command: BENCH_RUNS, 15)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,6 +83,10 @@ peak() {
 }
 peak baseline-24mp.jpg 24
 peak progressive-108mp.jpg 96
+# The codecs of the other formats hold buffers of their own beside the budget's rasters.
+for picture in photo-12mp.heic photo-12mp.avif photo-12mp.jxl photo-12mp.tif; do
+  peak "$picture" 512
+done
 
 echo
 echo "Targets on baseline-12mp.jpg (median of process <= 1.3 x djpeg floor and <= 0.5 x vipsthumbnail)"
