@@ -87,11 +87,21 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::error_code ReplaceFile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write,
-                            Durability durability) {
+                            Durability durability, std::optional<std::filesystem::perms> newFileMode) {
     if (!path.has_filename()) return std::make_error_code(std::errc::invalid_argument);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     NewFile made;
     if (std::error_code error = made.Create(folder)) return error;
+    if (newFileMode) {
+        // Set before any byte is written, so a private file is never readable by others.
+        struct stat old {};
+        const mode_t mode = stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : mode_t(*newFileMode);
+        if (fchmod(made.fd, mode) != 0) {
+            const std::error_code error = LastError();
+            close(made.fd);
+            return error;
+        }
+    }
     // Closed however `write` leaves, by a throw too, so no descriptor holds the new file open.
     std::unique_ptr<std::FILE, FileCloser> file(fdopen(made.fd, "wb"));
     if (!file) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -16,8 +17,11 @@ enum class Durability {
 // failure `path` is left as it was. The new file has no name until it is complete, so a
 // process killed meanwhile (even by SIGKILL) leaves nothing behind; on file systems without
 // unnamed files it is a hidden ".partial-" file, removed on every failure. Gives
-// operation_canceled when `write` returned false.
+// operation_canceled when `write` returned false. The new file has the mode a new file gets
+// (0666 less the umask); with `newFileMode` it keeps the mode of the file it replaces instead,
+// and one made where none stood gets `newFileMode`.
 std::error_code ReplaceFile(const std::filesystem::path& path, const std::function<bool(std::FILE*)>& write,
-                            Durability durability = Durability::Unsynced);
+                            Durability durability = Durability::Unsynced,
+                            std::optional<std::filesystem::perms> newFileMode = std::nullopt);
 
 }  // namespace platform

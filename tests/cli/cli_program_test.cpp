@@ -108,6 +108,23 @@ TEST(CliProgram, VersionHelpTemplatesAndStyles) {
               "Web-album\nSingle page 4 cols\nSingle page 5 cols\nSingle page 6 cols\n");
 }
 
+// Folder names are bytes: a target and a config folder whose names are no UTF-8 get their files.
+TEST(CliProgram, FoldersWhoseNamesAreNoUtf8AreWritten) {
+    CliJob job;
+    job.UseFakeWorker(0);
+    Pictures(job, {"a.jpg"});
+    const std::filesystem::path target = job.sandbox.Folder("hi\xffgh"),
+                                config = job.sandbox.path() / "conf\xff";
+    job.env["XDG_CONFIG_HOME"] = config.string();
+    const ProgramResult result =
+        RunCli(job.Args({"--target", target.string(), "--save"}), job.env, job.sandbox.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ListedPictures(target), std::vector<std::string>{"a.jpg"});
+    for (const char* page : {"index.htm", "album.htm", "photo.htm", "photos-info.js"})
+        EXPECT_TRUE(std::filesystem::exists(target / page)) << page;
+    EXPECT_NE(ReadBytes(config / "pictavo" / "user.reg").find(target.string()), std::string::npos);
+}
+
 TEST(CliProgram, ATextThatCannotBeWrittenFails) {
     CliJob job;
     for (const char* option : {"--help", "--version", "--list-templates", "--list-styles"}) {

@@ -110,7 +110,7 @@ postrm() {  # action
 }
 store=$tmp/root/etc/pictavo
 mkdir -p "$store"
-touch "$store/system.reg" "$store/system.reg.lock" "$store/system.reg.Xy12Ab"
+touch "$store/system.reg" "$store/system.reg.lock" "$store/system.reg.Xy12Ab" "$store/.partial-k3v9qa"
 postrm remove
 [ -f "$store/system.reg" ] || fail "a remove took the machine-wide store away"
 postrm purge

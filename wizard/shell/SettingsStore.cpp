@@ -1,12 +1,14 @@
 #include "wizard/shell/SettingsStore.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "platform/AtomicFile.h"
 #include "platform/Environment.h"
 #include "platform/FileLock.h"
 #include "platform/UserFolders.h"
@@ -17,8 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string KeyOf(RegRoot root, const std::string& keyPath) { return RootName(root) + "\\" + keyPath; }
-
-QString FileName(const fs::path& file) { return QString::fromLocal8Bit(file.c_str()); }
 
 // The file's text; nothing when it exists but cannot be read. A missing file is empty.
 std::optional<std::string> ReadText(const fs::path& file) {
@@ -32,35 +32,20 @@ std::optional<std::string> ReadText(const fs::path& file) {
     return text.str();
 }
 
-// Replaces the file as a whole: a reader, or a save killed half-way, sees the old file or
-// the new one, never a part, and no temporary file is left behind.
-bool ReplaceFile(const fs::path& file, const std::string& text, QFileDevice::Permissions newFileMode) {
-    QSaveFile out(FileName(file));
-    std::error_code error;
-    const bool existed = fs::exists(file, error);
-    // Unbuffered, so that a full disk fails the write itself: a failed flush at commit time
-    // would go unreported and leave an empty file.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (!existed) out.setPermissions(newFileMode);
-    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
-// A save killed between writing its temporary file and renaming it leaves the temporary
-// ("user.reg.XXXXXX", or ".user.reg.XXXXXX" from older versions). Under the lock no other save
-// has one open, so any there is such a leftover.
+// A save killed before its rename leaves its temporary behind: ".partial-XXXXXX" (or, from
+// older versions, "user.reg.XXXXXX" and ".user.reg.XXXXXX"). Under the lock no other save has
+// one open, so any in the store's folder is such a leftover.
 void RemoveLeftTemporaries(const fs::path& file) {
-    const std::string name = file.filename().string() + ".";
+    auto randomTail = [](std::string_view name, std::string_view head) {
+        return name.size() == head.size() + 6 && name.starts_with(head) &&
+            std::all_of(name.begin() + head.size(), name.end(), [](char c) { return std::isalnum(c); });
+    };
+    const std::string old = file.filename().string() + ".";
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
-        std::string other = entry.path().filename().string();
-        if (other.starts_with('.')) other.erase(0, 1);
-        const bool temporary = other.size() == name.size() + 6 && other.starts_with(name) &&
-            std::all_of(other.begin() + name.size(), other.end(), [](char c) { return std::isalnum(c); });
-        if (temporary) fs::remove(entry.path(), error);
+        const std::string name = entry.path().filename().string();
+        if (randomTail(name, ".partial-") || randomTail(name, old) || randomTail(name, "." + old))
+            fs::remove(entry.path(), error);
     }
 }
 
@@ -107,9 +92,17 @@ bool WriteStoreValues(RegRoot root, const std::string& keyPath, const std::vecto
     RemoveLeftTemporaries(file);
     for (const StoreValue& value : values) contents.Set(KeyOf(root, keyPath), value.name, value.value);
 
-    using P = QFileDevice;
-    const P::Permissions mode = root == RegRoot::LocalMachine
-        ? P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther
-        : P::ReadOwner | P::WriteOwner;
-    return ReplaceFile(file, FormatRegFile(contents), mode);
+    // Replaced whole, so a reader or a save killed half-way sees the old file or the new one; the
+    // path reaches the system as its bytes, so a config folder whose name is no UTF-8 works too.
+    using P = fs::perms;
+    const P mode = root == RegRoot::LocalMachine
+        ? P::owner_read | P::owner_write | P::group_read | P::others_read
+        : P::owner_read | P::owner_write;
+    const std::string bytes = FormatRegFile(contents);
+    // A store that is a link (into a folder of dotfiles, say) stays one: its target is replaced.
+    const fs::path target = fs::is_symlink(file, error) ? fs::canonical(file, error) : file;
+    return !platform::ReplaceFile(
+        error ? file : target,
+        [&](std::FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); },
+        platform::Durability::Unsynced, mode);
 }

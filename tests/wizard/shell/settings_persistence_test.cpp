@@ -214,6 +214,7 @@ TEST_F(SettingsPersistence, ASaveKilledAtAnyMomentLeavesOneWholeSaveAndNoTempora
     // stays beside the store.
     WriteBytes(sandbox.UserFile().string() + ".Ab12Cd", "left by a kill before the rename");
     WriteBytes(sandbox.UserFile().parent_path() / ".user.reg.xY34zW", "left by an older version");
+    WriteBytes(sandbox.UserFile().parent_path() / ".partial-q7w2e9", "linked, not yet renamed");
     EXPECT_EQ(SavedText(Record("a", 10), sandbox), first);
     for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.UserFile().parent_path())) {
         const std::string name = entry.path().filename().string();

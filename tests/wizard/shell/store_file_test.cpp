@@ -52,6 +52,43 @@ TEST(StoreFile, ADamagedFileIsUsedAsFarAsItReadsAndCopiedAsideBeforeItIsReplaced
         UserStoreText("\"Good\"=\"kept\"\r\n\"Width\"=dword:00000050\r\n\"Height\"=dword:0000004a\r\n"));
 }
 
+TEST(StoreFile, AConfigFolderWhoseNameIsNoUtf8IsWrittenAndRead) {
+    StoreSandbox sandbox;
+    const fs::path home = sandbox.root / "conf\xff\xe9";
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 100);
+    EXPECT_EQ(ReadBytes(home / "pictavo" / "user.reg"), UserStoreText("\"Width\"=dword:00000064\r\n"));
+    EXPECT_EQ(ReadRegNumber(RegRoot::CurrentUser, kKeyPath, "Width"), 100);
+}
+
+// A new user store is private and a new machine store readable by all, whatever the umask; a
+// store replaced keeps the mode it was given, and a store that is a link stays one.
+TEST(StoreFile, ModesAndLinksOfTheStoresAreKept) {
+    StoreSandbox sandbox;
+    const mode_t mask = umask(022);
+    auto mode = [](const fs::path& file) {
+        struct stat status {};
+        return stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+    };
+    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 1);
+    WriteRegNumber(RegRoot::LocalMachine, kKeyPath, "Width", 1);
+    EXPECT_EQ(mode(sandbox.UserFile()), 0600u);
+    EXPECT_EQ(mode(sandbox.SystemFile()), 0644u);
+
+    chmod(sandbox.UserFile().c_str(), 0640);
+    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 2);
+    EXPECT_EQ(mode(sandbox.UserFile()), 0640u);
+
+    const fs::path dotfile = sandbox.root / "dotfiles" / "user.reg";
+    WriteBytes(dotfile, "");
+    fs::remove(sandbox.UserFile());
+    fs::create_symlink(dotfile, sandbox.UserFile());
+    WriteRegNumber(RegRoot::CurrentUser, kKeyPath, "Width", 3);
+    EXPECT_TRUE(fs::is_symlink(sandbox.UserFile()));
+    EXPECT_EQ(ReadBytes(dotfile), UserStoreText("\"Width\"=dword:00000003\r\n"));
+    umask(mask);
+}
+
 TEST(StoreFile, AStoreThatCannotBeWrittenFailsSilently) {
     StoreSandbox sandbox;
     sandbox.BlockSystemStore();
