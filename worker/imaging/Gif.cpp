@@ -102,6 +102,15 @@ int FrameRow(int i, int height, bool interlaced) {
     return height;
 }
 
+// Of an interlaced frame cut off, the row read that stands for frame row `r`: each pass's rows
+// stand for those below them down to the next row of an earlier pass, so the latest pass read
+// shows the whole frame at its resolution. -1 where the first pass never came.
+int StandIn(int r, const std::vector<bool>& read) {
+    for (int block : {~1, ~3, ~7})
+        if (read[size_t(r & block)]) return r & block;
+    return -1;
+}
+
 class GifDecoder final : public Decoder {
 public:
     GifDecoder(std::shared_ptr<const FileBytes> file, const GifReader& reader)
@@ -156,28 +165,49 @@ private:
     Status DecodeWhole(GifReader& reader, std::vector<GifPixelType>& line, Raster& raster) const {
         const Frame& frame = reader.frame;
         const int visible = std::min(frame.width, width - reader.Left());
-        // The screen row of the i-th stored row, or null where that row is off the screen.
-        auto screenRow = [&](int i) -> uint8_t* {
-            const int y = reader.Top() + FrameRow(i, frame.height, frame.interlaced);
+        // The screen row of frame row r, or null where that row is off the screen.
+        auto screenRow = [&](int r) -> uint8_t* {
+            const int y = reader.Top() + r;
             if (y >= height || visible <= 0) return nullptr;
             return raster.pixels.data() + (size_t(y) * width + reader.Left()) * raster.channels;
         };
         for (int i = 0; i < frame.height; ++i) {
             if (DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
-                // Data cut off: the rows read stand, the frame's others are grey.
                 if (i == 0 ||
                     !BacksItsSize(uint64_t(i), uint64_t(frame.height), uint64_t(visible) * raster.channels))
                     return GenericError;
-                for (; i < frame.height; ++i)
-                    if (uint8_t* row = screenRow(i)) PaintMissing(row, size_t(visible), raster.channels);
-                break;
+                return FillCutRows(frame, i, raster.channels, visible, screenRow);
             }
-            uint8_t* row = screenRow(i);
+            uint8_t* row = screenRow(FrameRow(i, frame.height, frame.interlaced));
             if (!row) {
                 if (!frame.interlaced && reader.Top() + i >= height) break;  // the rest is below the screen
                 continue;
             }
             PutLine(reader, line.data(), visible, row, raster.channels);
+        }
+        return Ok;
+    }
+
+    // Data cut off after `read` stored rows: those stand, the frame's others are grey, or of an
+    // interlaced frame the row that stands for them.
+    template <class ScreenRow>
+    static Status FillCutRows(const Frame& frame, int read, int channels, int visible, ScreenRow screenRow) {
+        std::vector<bool> rowRead;
+        try {
+            rowRead.assign(size_t(frame.height), false);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        for (int i = 0; i < read; ++i) rowRead[size_t(FrameRow(i, frame.height, frame.interlaced))] = true;
+        for (int i = read; i < frame.height; ++i) {
+            const int r = FrameRow(i, frame.height, frame.interlaced);
+            uint8_t* row = screenRow(r);
+            if (!row) continue;
+            const int from = frame.interlaced ? StandIn(r, rowRead) : -1;
+            if (from >= 0)
+                std::copy_n(screenRow(from), size_t(visible) * channels, row);
+            else
+                PaintMissing(row, size_t(visible), channels);
         }
         return Ok;
     }
@@ -221,8 +251,9 @@ private:
             const GifPixelType* indices = line.data();
             bool missing = false;
             if (frame.interlaced) {
-                indices = &gathered[size_t(i) * frame.width];
-                missing = !gatheredRow[size_t(i)];
+                const int from = gatheredRow[size_t(i)] ? i : StandIn(i, gatheredRow);
+                indices = &gathered[size_t(std::max(from, 0)) * frame.width];
+                missing = from < 0;
             } else {
                 if (!ended && DGifGetLine(reader.gif.get(), line.data(), frame.width) == GIF_ERROR) {
                     if (i == 0 ||

@@ -52,6 +52,7 @@ std::vector<uint8_t> GrainyJpeg(const Grain& grain) {
 
 std::vector<Cut> Cuts() {
     const fixture::Picture picture = fixture::ColourPicture(8);
+    const fixture::Picture noise = fixture::NoisePicture(96, 64);
     // Cuts at bytes that fall amid the entropy-coded data, not at the end of a row of blocks.
     const std::vector<double> anywhere = {0.37, 0.5, 0.6, 0.71, 0.83};
     return {
@@ -69,6 +70,11 @@ std::vector<Cut> Cuts() {
         {"webp_lossy", imaging::OpenWebp, fixture::MakeWebp(fixture::BlockPicture(), false, false), {0.8}},
         // Top-down, so that its first rows come first as in the others (bmp_crafted_test has both).
         {"bmp", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, picture), {0.8}},
+        {"png of noise", imaging::OpenPng, fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, noise), anywhere},
+        {"gif of noise", imaging::OpenGif, fixture::MakeGif(noise, noise.width, noise.height, {}), anywhere},
+        {"webp_lossless of noise", imaging::OpenWebp, fixture::MakeWebp(noise, true, false), anywhere},
+        {"webp_lossy of noise", imaging::OpenWebp, fixture::MakeWebp(noise, false, false), anywhere},
+        {"bmp of noise", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, noise), anywhere},
     };
 }
 
@@ -131,6 +137,7 @@ TEST(DamagedPicture, ALaterPassCutOffLeavesTheEarlierOnesWhole) {
     const auto progressive = GrainyJpeg({.progressive = true});
     const auto restarts = GrainyJpeg({.progressive = true, .restartRows = 1});
     const auto interlaced = fixture::MakePng({PNG_COLOR_TYPE_RGB, 8, true}, fixture::ColourPicture(8));
+    const auto interlacedGif = fixture::MakeGif(fixture::ColourPicture(8, 256, 256), 256, 256, {0, 0, true});
     // Half-way through the first scan's data, which ends where the second scan's header starts.
     const auto large = GrainyJpeg({.progressive = true, .restartRows = 1, .size = 256});
     const uint8_t marker[] = {0xFF, 0xDA};
@@ -143,6 +150,10 @@ TEST(DamagedPicture, ALaterPassCutOffLeavesTheEarlierOnesWhole) {
         {"progressive jpeg in its first scan", imaging::OpenJpeg, large,
          size_t((firstScan - large.begin()) + (secondScan - large.begin())) / 2, true},
         {"interlaced png", imaging::OpenPng, interlaced, interlaced.size() * 9 / 10, false},
+        // Its passes are rows 8 apart, then 4, 2 and 1: cut in the last, or in the first.
+        {"interlaced gif", imaging::OpenGif, interlacedGif, interlacedGif.size() * 6 / 10, false},
+        {"interlaced gif in its first pass", imaging::OpenGif, interlacedGif, interlacedGif.size() / 20,
+         true},
     };
     for (const PassCut& cut : cuts) {
         SCOPED_TRACE(cut.name);

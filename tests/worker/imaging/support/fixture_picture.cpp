@@ -51,6 +51,16 @@ Picture BlockPicture() {
     return p;
 }
 
+Picture NoisePicture(int width, int height) {
+    Picture p = ColourPicture(8, width, height);
+    uint32_t state = 12345;
+    for (uint8_t& index : p.index) {
+        state = state * 1664525u + 1013904223u;
+        index = uint8_t(state >> 29);
+    }
+    return p;
+}
+
 std::shared_ptr<const imaging::FileBytes> Bytes(std::vector<uint8_t> bytes) {
     return std::make_shared<const imaging::FileBytes>(imaging::HeldBytes(bytes.begin(), bytes.end()));
 }

@@ -36,6 +36,8 @@ Picture GreyPicture(int levels);
 Picture WithAlpha(Picture picture, const std::vector<uint8_t>& alphas);
 // Flat 8 x 8 blocks of mixed colours, for lossy codecs.
 Picture BlockPicture();
+// Eight colours at random, which no codec packs much: a cut falls amid its data as in a photograph.
+Picture NoisePicture(int width, int height);
 
 std::shared_ptr<const imaging::FileBytes> Bytes(std::vector<uint8_t> bytes);
 
