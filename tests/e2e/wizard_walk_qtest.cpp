@@ -17,6 +17,7 @@
 #include "wizard/pages/frmAdvanced.h"
 #include "wizard/pages/frmInfo.h"
 #include "wizard/shell/JobSettings.h"
+#include "wizard/shell/Twips.h"
 #include "wizard/shell/frmMain.h"
 #include "wizard/shell/frmWelcome.h"
 #include "wizard/shell/modGeneral.h"
@@ -160,6 +161,30 @@ private slots:
         FinishWizard();
         seams.reset();
         sandbox.reset();
+    }
+
+    // Each page as the navigation lays it out: every control stands wholly in the part of the
+    // page that shows, as clear of the button bar's rule as the controls are of the left edge
+    // (a frame without a caption once made the page end on the style drop-down).
+    void everyControlStandsClearOfTheButtonBar() {
+        Settings.Advanced = -1;
+        const int16_t before[] = {-1, 0, 1, 2, 3, 5};  // not the generation page, which builds
+        for (int16_t index : before) {
+            if (index != before[0]) FinishWizard();
+            StartAt(index);
+            const int shownBottom = std::min(CurrentPage->height(), MainFrame().PageArea()->height());
+            for (QWidget* control : CurrentPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                // The controls a user works; a label's box may run on below its text.
+                if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus) continue;
+                const QString what = QString("page %1: %2 ends at %3, the page shows to %4")
+                                         .arg(CurrentPageIndex)
+                                         .arg(control->metaObject()->className())
+                                         .arg(control->geometry().bottom())
+                                         .arg(shownBottom);
+                QVERIFY2(control->x() >= Twips(90) - 1, qPrintable(what));
+                QVERIFY2(control->geometry().bottom() < shownBottom - Twips(90), qPrintable(what));
+            }
+        }
     }
 
     void simpleModeFromWelcomeToResult() {

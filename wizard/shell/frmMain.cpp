@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "version.h"
 #include "wizard/shell/ButtonKeys.h"
@@ -112,7 +113,10 @@ void frmMain::MDIForm_Resize() {
     apply(w - frmNav->width() * TwipsPerPixel - 150, [&](int t) { frmNav->move(Twips(t), frmNav->y()); });
     if (!CurrentPage) return;
     apply(w + 200, [&](int t) { CurrentPage->resize(Twips(t), CurrentPage->height()); });
-    apply(h - ButtonsHeight - TopHeight - 200,
+    // The 200 twips come off a frame with a caption and borders. Where the window has none (no
+    // window manager) that would end the page above the button bar and cut off its lowest
+    // controls, so the page is never shorter than its area.
+    apply(std::max(h - ButtonsHeight - TopHeight - 200, pageArea->height() * TwipsPerPixel),
           [&](int t) { CurrentPage->resize(CurrentPage->width(), Twips(t)); });
 }
 

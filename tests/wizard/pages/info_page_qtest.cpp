@@ -254,6 +254,12 @@ private slots:
         Open();
         QCOMPARE(UnnamedControls(*page), QStringList());
         QCOMPARE(page->focusWidget(), page->txtPageTitle);
+        // Tab walks the page's controls in their order; in the information box it leaves too.
+        for (QWidget* next : std::initializer_list<QWidget*>{page->txtInfo, page->cboTemplate, page->cboStyle,
+                                                             page->cmdRestore}) {
+            QTest::keyClick(page->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(page->focusWidget(), next);
+        }
     }
 
     void unloadWritesTheFourFields() {

@@ -112,7 +112,8 @@ void FrameTest::layoutFollowsTheFrame() {
     QCOMPARE(f.Line3->Y(), 855);
     QCOMPARE(f.frmNav->x(), (w - 3300 - 150) / 15);
     QCOMPARE(CurrentPage->width(), (w + 200) / 15);
-    QCOMPARE(CurrentPage->height(), (h - 555 - 1065 - 200) / 15);
+    // Never shorter than the page area, which a frame without a caption would make it.
+    QCOMPARE(CurrentPage->height(), std::max((h - 555 - 1065 - 200) / 15, f.PageArea()->height()));
     QCOMPARE(f.Line1->X1(), 0);
     QCOMPARE(f.Line1->X2(), 9180);
 }

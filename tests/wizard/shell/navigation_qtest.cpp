@@ -97,10 +97,11 @@ void NavigationTest::newPageIsShownBeforeOldIsUnloaded() {
     QVERIFY(CurrentPage->isVisible());
     QCOMPARE(CurrentPage->pos(), QPoint(0, 0));
     // Sized by the frame's layout: 200 twips wider than the frame, the bars' and 200 more
-    // twips less high.
+    // twips less high, but never less high than the page area.
     const QRect outer = rig.Frame().frameGeometry();
     QCOMPARE(CurrentPage->width(), (outer.width() * 15 + 200) / 15);
-    QCOMPARE(CurrentPage->height(), (outer.height() * 15 - 555 - 1065 - 200) / 15);
+    QCOMPARE(CurrentPage->height(),
+             std::max((outer.height() * 15 - 555 - 1065 - 200) / 15, rig.Frame().PageArea()->height()));
 }
 
 void NavigationTest::previousOnPageOneAndNextAgain() {
