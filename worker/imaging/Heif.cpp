@@ -8,9 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/HeifPlanes.h"
 #include "worker/imaging/Lcms.h"
 
 namespace imaging {
@@ -27,9 +29,6 @@ struct HandleRelease {
 };
 struct ImageRelease {
     void operator()(const heif_image* i) const { heif_image_release(i); }
-};
-struct OptionsFree {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
 };
 struct NclxFree {
     void operator()(heif_color_profile_nclx* n) const { heif_nclx_color_profile_free(n); }
@@ -140,6 +139,41 @@ void ConvertColours(const heif_image_handle* handle, Raster& raster) {
     if (Profile profile = ProfileOfNclx(*nclx)) ConvertToSrgb(profile.get(), raster);
 }
 
+// The R, G, B (and alpha) planes of a decoded image, of 8 bits or more, as one 8-bit raster.
+Status Interleave(const heif_image* image, Raster& raster) {
+    const int width = heif_image_get_width(image, heif_channel_R);
+    const int height = heif_image_get_height(image, heif_channel_R);
+    if (CheckDecodedSize(width, height) != Ok) return GenericError;
+    const bool alpha = heif_image_has_channel(image, heif_channel_Alpha);
+    const heif_channel channels[4] = {heif_channel_R, heif_channel_G, heif_channel_B, heif_channel_Alpha};
+    const int count = alpha ? 4 : 3;
+    const uint8_t* planes[4] = {};
+    int strides[4] = {}, depths[4] = {};
+    for (int c = 0; c < count; ++c) {
+        planes[c] = heif_image_get_plane_readonly(image, channels[c], &strides[c]);
+        depths[c] = heif_image_get_bits_per_pixel_range(image, channels[c]);
+        if (!planes[c] || heif_image_get_width(image, channels[c]) != width ||
+            heif_image_get_height(image, channels[c]) != height || depths[c] < 1 || depths[c] > 16)
+            return GenericError;
+    }
+    if (Status s = NewRaster(width, height, count, raster); s != Ok) return s;
+    uint8_t* target = raster.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        for (int c = 0; c < count; ++c) {
+            const uint8_t* row = planes[c] + size_t(strides[c]) * y;
+            uint8_t* pixel = target + c;
+            if (depths[c] <= 8) {
+                for (int x = 0; x < width; ++x, pixel += count) *pixel = row[x];
+            } else {
+                const auto* wide = reinterpret_cast<const uint16_t*>(row);
+                for (int x = 0; x < width; ++x, pixel += count) *pixel = To8Bits(wide[x], depths[c]);
+            }
+        }
+        target += size_t(width) * count;
+    }
+    return Ok;
+}
+
 class HeifDecoder final : public Decoder {
 public:
     HeifDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha)
@@ -153,32 +187,36 @@ public:
         if (Status s = OpenPrimary(*file, context, primary); s != Ok) return s;
         Handle thumbnail = CoveringThumbnail(primary.get(), minWidth, minHeight);
         const heif_image_handle* handle = thumbnail ? thumbnail.get() : primary.get();
-        if (Status s =
-                CheckDecodedSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
-            s != Ok)
-            return s;
+        const int shownWidth = heif_image_handle_get_width(handle),
+                  shownHeight = heif_image_handle_get_height(handle);
+        if (Status s = CheckDecodedSize(shownWidth, shownHeight); s != Ok) return s;
 
-        const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-        if (!options) return OutOfMemory;
-        options->convert_hdr_to_8bit = 1;
+        // The coded picture is turned after it is decoded, and cropped only when its sizes differ.
+        PlaneRequest request;
+        request.codedWidth = heif_image_handle_get_ispe_width(handle);
+        request.codedHeight = heif_image_handle_get_ispe_height(handle);
+        const bool turned = request.codedWidth == shownHeight && request.codedHeight == shownWidth;
+        request.minWidth = turned ? minHeight : minWidth;
+        request.minHeight = turned ? minWidth : minHeight;
+        request.mayShrink =
+            turned || (request.codedWidth == shownWidth && request.codedHeight == shownHeight);
+        heif_color_profile_nclx* nclx = nullptr;
+        if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx))) nclx = nullptr;
+        const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedNclx(nclx);
+        request.nclx = nclx;
+
         heif_image* decoded = nullptr;
-        const heif_error error = heif_decode_image(
-            handle, &decoded, heif_colorspace_RGB,
-            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+        heif_error error;
+        {
+            // With alpha, libheif is left to pair the planes with the alpha item's.
+            std::optional<PlaneRequestScope> scope;
+            if (!alpha) scope.emplace(request);
+            error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_444, nullptr);
+        }
         if (Failed(error)) return StatusOf(error);
         const HeifImage image(decoded);
-
-        int stride = 0;
-        const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-        const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-        const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
-        if (!plane || CheckDecodedSize(w, h) != Ok) return GenericError;
         Raster raster;
-        if (Status s = NewRaster(w, h, alpha ? 4 : 3, raster); s != Ok) return s;
-        const size_t rowBytes = size_t(w) * raster.channels;
-        if (size_t(stride) < rowBytes) return GenericError;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(raster.pixels.data() + rowBytes * y, plane + size_t(stride) * y, rowBytes);
+        if (Status s = Interleave(image.get(), raster); s != Ok) return s;
         if (alpha && heif_image_handle_is_premultiplied_alpha(handle)) Unpremultiply(raster);
         ConvertColours(primary.get(), raster);
         out = std::move(raster);
@@ -195,6 +233,8 @@ private:
 extern "C" Status pictavo_open_heif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
     if (!IsHeif(file->data, file->size)) return UnknownImageFormat;
+    static const bool registered = (heif_register_decoder_plugin(&kAv1Decoder), true);
+    (void)registered;
     if (heif_check_filetype(file->data, int(std::min(file->size, kSignatureBytes))) ==
         heif_filetype_yes_unsupported)
         return NotImplemented;

@@ -4,10 +4,14 @@
 
 namespace imaging {
 
-ShrinkFactors ShrinkFactorsFor(int width, int height, int channels, int minWidth, int minHeight) {
-    if (uint64_t(width) * uint64_t(height) * uint64_t(channels) <= kShrinkAbove) return {};
+ShrinkFactors ShrinkFactorsTo(int width, int height, int minWidth, int minHeight) {
     return {std::max(1, width / (2 * std::max(minWidth, 1))),
             std::max(1, height / (2 * std::max(minHeight, 1)))};
+}
+
+ShrinkFactors ShrinkFactorsFor(int width, int height, int channels, int minWidth, int minHeight) {
+    if (uint64_t(width) * uint64_t(height) * uint64_t(channels) <= kShrinkAbove) return {};
+    return ShrinkFactorsTo(width, height, minWidth, minHeight);
 }
 
 Shrinker::Shrinker(ShrinkFactors factors, int sourceWidth, Raster& out)

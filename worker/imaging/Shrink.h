@@ -18,9 +18,12 @@ struct ShrinkFactors {
     bool Any() const { return across > 1 || down > 1; }
 };
 
-// The block a width by height picture of that many channels is averaged in when it is wanted
-// at minWidth by minHeight: 1 by 1 for one that is not large, and never so large that the
-// result is less than twice the size wanted (the margin the resampler needs to filter).
+// The largest block a width by height picture can be averaged in when it is wanted at minWidth
+// by minHeight: never so large that the result is less than twice the size wanted (the margin
+// the resampler needs to filter).
+ShrinkFactors ShrinkFactorsTo(int width, int height, int minWidth, int minHeight);
+// The same for a picture of that many channels shrunk while it decodes: 1 by 1 for one that is
+// not large.
 ShrinkFactors ShrinkFactorsFor(int width, int height, int channels, int minWidth, int minHeight);
 
 // One side of a picture shrunk by a factor: the last block may be narrower.

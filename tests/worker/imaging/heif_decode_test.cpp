@@ -11,6 +11,7 @@
 #include "tests/worker/imaging/support/fixture_png.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/Orientation.h"
+#include "worker/imaging/Resample.h"
 
 namespace {
 
@@ -102,6 +103,68 @@ TEST(HeifOrientation, AnExifOrientationIsNotApplied) {
     ASSERT_EQ(d.decode, imaging::Ok);
     EXPECT_EQ(d.width, 48);
     EXPECT_EQ(d.height, 32);
+}
+
+// Each pixel of the picture as a square of `by` by `by`.
+Picture Magnified(const Picture& picture, int by) {
+    Picture large{picture.width * by, picture.height * by, picture.palette, {}};
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.index.push_back(picture.IndexAt(x / by, y / by));
+    return large;
+}
+
+// The raster drawn at width by height, as the worker draws its copies.
+imaging::Raster Drawn(const imaging::Raster& raster, int width, int height) {
+    imaging::Raster out;
+    EXPECT_EQ(imaging::NewRaster(width, height, 3, out), imaging::Ok);
+    imaging::DrawScaled(raster, out, 0, 0, width, height);
+    return out;
+}
+
+// Wanted small, a picture's planes are averaged down to twice the size wanted before they become
+// RGB; whole or shrunk, the matrix and range the file names are the ones applied.
+TEST(HeifScale, ShrunkOrWholeTheChartKeepsItsColoursInEveryMatrixAndRange) {
+    const Picture chart = fixture::ColourChart();
+    const Picture large = Magnified(chart, 8);
+    struct Case {
+        const char* what;
+        const char* options;
+    };
+    for (const Case& c :
+         {Case{"4:2:0, BT.601", "-y 420"}, Case{"4:4:4, BT.709, limited range", "-y 444 --cicp 1/13/1 -r l"},
+          Case{"4:2:2, BT.2020, 10 bits", "-y 422 -d 10 --cicp 1/13/9"},
+          Case{"identity", "-y 444 --cicp 1/13/0"}}) {
+        Encoded encoded;
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(kAvif, large, c.options)), decoder),
+                  imaging::Ok)
+            << c.what;
+        imaging::Raster shrunk, whole;
+        ASSERT_EQ(decoder->Decode(chart.width, chart.height, shrunk), imaging::Ok) << c.what;
+        EXPECT_EQ(shrunk.width, 2 * chart.width) << c.what;
+        EXPECT_EQ(shrunk.height, 2 * chart.height) << c.what;
+        EXPECT_LT(fixture::WorstPatchDeltaE(Drawn(shrunk, chart.width, chart.height), chart), 2.0) << c.what;
+        ASSERT_EQ(decoder->Decode(0, 0, whole), imaging::Ok) << c.what;
+        EXPECT_EQ(whole.width, large.width) << c.what;
+        EXPECT_LT(fixture::WorstPatchDeltaE(Drawn(whole, chart.width, chart.height), chart), 2.0) << c.what;
+    }
+}
+
+// The planes are shrunk before the container's turn or mirror, which still applies to them.
+TEST(HeifScale, AShrunkPictureIsTurnedAndMirrored) {
+    const Picture chart = fixture::ColourChart();
+    for (const auto& [options, orientation] : {std::pair{"--irot 1", 8}, std::pair{"--imir 1", 2}}) {
+        Encoded encoded;
+        const imaging::Raster want = imaging::ApplyOrientation(fixture::RasterOf(chart), orientation);
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(
+            imaging::OpenHeif(fixture::Bytes(encoded.Make(kAvif, Magnified(chart, 8), options)), decoder),
+            imaging::Ok);
+        imaging::Raster shrunk;
+        ASSERT_EQ(decoder->Decode(want.width, want.height, shrunk), imaging::Ok) << options;
+        EXPECT_EQ(shrunk.width, 2 * want.width) << options;
+        EXPECT_LT(fixture::MeanDifference(Drawn(shrunk, want.width, want.height), want), 4.0) << options;
+    }
 }
 
 TEST(HeifScale, TheThumbnailServesSizesItCovers) {

@@ -1,0 +1,114 @@
+// AV1 pictures in HEIF (AVIF) through dav1d, whose planes go to libheif by MakeHeifImage.
+#include <dav1d/dav1d.h>
+
+#include <new>
+#include <vector>
+
+#include "worker/imaging/HeifPlanes.h"
+
+namespace imaging {
+namespace {
+
+// One thread, as for the other codecs: pictavo-cli runs a worker on every core.
+constexpr int kThreads = 1;
+
+struct Av1Decoder {
+    Dav1dContext* context = nullptr;
+    std::vector<uint8_t> data;
+    ~Av1Decoder() { dav1d_close(&context); }
+};
+
+const char* Name() { return "dav1d, planes shrunk before conversion"; }
+
+int Supports(heif_compression_format format) { return format == heif_compression_AV1 ? 200 : 0; }
+
+heif_error NewDecoder(void** out) {
+    Dav1dSettings settings;
+    dav1d_default_settings(&settings);
+    settings.n_threads = kThreads;
+    settings.max_frame_delay = 1;
+    settings.all_layers = 0;
+    settings.frame_size_limit = FramePixelLimit();
+    settings.logger.callback = nullptr;
+    auto* decoder = new (std::nothrow) Av1Decoder;
+    if (!decoder) return kDecoderNoMemory;
+    if (dav1d_open(&decoder->context, &settings) < 0) {
+        delete decoder;
+        return DecoderError(heif_suberror_Unspecified);
+    }
+    *out = decoder;
+    return kDecoderOk;
+}
+
+void FreeDecoder(void* decoder) { delete static_cast<Av1Decoder*>(decoder); }
+
+heif_error PushData(void* decoder, const void* data, size_t size) {
+    auto& bytes = static_cast<Av1Decoder*>(decoder)->data;
+    try {
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
+                     static_cast<const uint8_t*>(data) + size);
+    } catch (const std::bad_alloc&) {
+        return kDecoderNoMemory;
+    }
+    return kDecoderOk;
+}
+
+// The one picture of the data, sent in as dav1d takes it and drained at the end.
+int DecodePicture(Av1Decoder& decoder, Dav1dPicture& picture) {
+    Dav1dData data{};
+    if (decoder.data.empty() ||
+        dav1d_data_wrap(
+            &data, decoder.data.data(), decoder.data.size(), [](const uint8_t*, void*) {}, nullptr) < 0)
+        return DAV1D_ERR(EINVAL);
+    int result = 0;
+    while (data.sz > 0) {
+        result = dav1d_send_data(decoder.context, &data);
+        if (result < 0 && result != DAV1D_ERR(EAGAIN)) break;
+        result = dav1d_get_picture(decoder.context, &picture);
+        if (result != DAV1D_ERR(EAGAIN)) break;
+    }
+    dav1d_data_unref(&data);
+    if (result == DAV1D_ERR(EAGAIN)) result = dav1d_get_picture(decoder.context, &picture);
+    return result;
+}
+
+heif_error DecodeImage(void* raw, heif_image** out) {
+    Dav1dPicture picture{};
+    if (DecodePicture(*static_cast<Av1Decoder*>(raw), picture) < 0)
+        return DecoderError(heif_suberror_Unspecified);
+    DecodedPlanes planes;
+    planes.width = picture.p.w;
+    planes.height = picture.p.h;
+    planes.bitDepth = picture.p.bpc;
+    switch (picture.p.layout) {
+    case DAV1D_PIXEL_LAYOUT_I400:
+        planes.chroma = heif_chroma_monochrome;
+        break;
+    case DAV1D_PIXEL_LAYOUT_I420:
+        planes.chroma = heif_chroma_420;
+        break;
+    case DAV1D_PIXEL_LAYOUT_I422:
+        planes.chroma = heif_chroma_422;
+        break;
+    default:
+        planes.chroma = heif_chroma_444;
+    }
+    for (int c = 0; c < 3; ++c) {
+        planes.plane[c] = static_cast<const uint8_t*>(picture.data[c]);
+        planes.stride[c] = picture.stride[c > 0];
+    }
+    planes.primaries = picture.seq_hdr->pri;
+    planes.transfer = picture.seq_hdr->trc;
+    planes.matrix = picture.seq_hdr->mtrx;
+    planes.fullRange = picture.seq_hdr->color_range != 0;
+    const heif_error error = MakeHeifImage(planes, out);
+    dav1d_picture_unref(&picture);
+    return error;
+}
+
+}  // namespace
+
+const heif_decoder_plugin kAv1Decoder{3,           Name,     nullptr,     nullptr, Supports,     NewDecoder,
+                                      FreeDecoder, PushData, DecodeImage, nullptr, "pictavo-av1"};
+
+}  // namespace imaging
