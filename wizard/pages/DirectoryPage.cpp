@@ -92,7 +92,10 @@ void DirectoryPage::txtDirectory_LostFocus() {
     frmMain& frame = MainFrame();
     // An empty box has nothing to check, and Next is disabled already.
     if (txtDirectory->text().isEmpty()) return;
-    const std::string typed = FullPath(ToLocal(txtDirectory->text()));
+    // A name that is no UTF-8 shows with U+FFFD, which names no folder: while the box shows the
+    // stored path unchanged, that path's own bytes are what is checked and kept.
+    const bool unchanged = txtDirectory->text() == FromLocal(Field());
+    const std::string typed = FullPath(unchanged ? Field() : ToLocal(txtDirectory->text()));
     // The box shows what is checked and stored. Making the path whole is no edit by the user:
     // Next keeps its state.
     if (FromLocal(typed) != txtDirectory->text()) {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <filesystem>
 
 #include "tests/wizard/pages/support/ControlNames.h"
 #include "tests/wizard/shell/support/FrameRig.h"
@@ -63,6 +64,8 @@ private slots:
     void pagePutAwayWithTheFocusChecksNothing();
     void previousByAccessKeyChecksFirst();
     void everyControlIsNamed();
+    void aNameThatIsNoUtf8KeepsItsBytes_data();
+    void aNameThatIsNoUtf8KeepsItsBytes();
 };
 
 void DirectoryTest::textsCaptionAndFocus_data() {
@@ -318,6 +321,35 @@ void DirectoryTest::previousByAccessKeyChecksFirst() {
         QCOMPARE(CurrentPageIndex, 2);
         QCOMPARE(QString::fromStdString(Settings.StorePath), fixture.Expand(field));
         QCOMPARE(rig.seams.messages.shown.size(), size_t(typed == std::string("$T/nowhere")));
+    }
+}
+
+void DirectoryTest::aNameThatIsNoUtf8KeepsItsBytes_data() {
+    AddKinds();
+    QTest::newRow("image directory") << 1;
+    QTest::newRow("thumbnail directory") << 4;
+}
+
+// The box shows such a name with U+FFFD; left unchanged, it stands for the stored bytes.
+void DirectoryTest::aNameThatIsNoUtf8KeepsItsBytes() {
+    QFETCH(int, page);
+    Fixture fixture;
+    const std::string folder = fixture.Expand("$T").toStdString() + "/hi\xffgh";
+    QVERIFY(std::filesystem::create_directory(folder));
+    for (const bool browsed : {true, false}) {
+        FrameRig rig(DirectoryPages);
+        ShowPage(page, "");
+        if (browsed) {
+            rig.seams.folders.answer = folder;
+            Shown().cmdBrowse->click();
+        } else {
+            FieldOf(page) = folder;
+            Shown().Form_Load();
+        }
+        LeaveTheBox();
+        QCOMPARE(FieldOf(page), folder);
+        QVERIFY(rig.Frame().cmdNext->isEnabled());
+        QCOMPARE(rig.seams.messages.shown.size(), size_t(0));
     }
 }
 
