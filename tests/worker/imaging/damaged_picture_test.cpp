@@ -2,6 +2,7 @@
 // drawn and the rest is a neutral grey; a file that holds no row of pixels is no picture.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "tests/worker/imaging/support/fixture_gif.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/fixture_png.h"
+#include "tests/worker/imaging/support/fixture_tiff.h"
 #include "tests/worker/imaging/support/fixture_webp.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
 #include "worker/imaging/Codec.h"
@@ -50,6 +52,16 @@ std::vector<uint8_t> GrainyJpeg(const Grain& grain) {
     return jpeg_fixture::MakeJpeg(spec);
 }
 
+// LZW strips of seven rows or 16 x 16 tiles, the directory first.
+std::vector<uint8_t> NoisyTiff(bool tiled) {
+    jpeg_fixture::TempFolder folder;
+    fixture::TiffLayout layout;
+    layout.tiled = tiled;
+    layout.compression = COMPRESSION_LZW;
+    fixture::WriteTiff(folder / "noise.tif", fixture::NoisePicture(64, 64), layout);
+    return fixture::DirectoryFirst(jpeg_fixture::ReadFile(folder / "noise.tif"));
+}
+
 std::vector<Cut> Cuts() {
     const fixture::Picture picture = fixture::ColourPicture(8);
     const fixture::Picture noise = fixture::NoisePicture(96, 64);
@@ -75,6 +87,9 @@ std::vector<Cut> Cuts() {
         {"webp_lossless of noise", imaging::OpenWebp, fixture::MakeWebp(noise, true, false), anywhere},
         {"webp_lossy of noise", imaging::OpenWebp, fixture::MakeWebp(noise, false, false), anywhere},
         {"bmp of noise", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, noise), anywhere},
+        {"tiff strips", imaging::OpenTiff, NoisyTiff(false), anywhere},
+        // Cut short of its last row of tiles, whose first tiles would show.
+        {"tiff tiles", imaging::OpenTiff, NoisyTiff(true), {0.37, 0.5, 0.6, 0.71}},
     };
 }
 
@@ -121,6 +136,45 @@ TEST(DamagedPicture, TheShortestFileThatOpensHoldsNoPicture) {
         const fixture::Decoded d = fixture::Decode(cut.opener, Prefix(cut.whole, size));
         EXPECT_NE(d.decode, imaging::Ok) << size << " of " << cut.whole.size() << " bytes";
         EXPECT_TRUE(d.raster.pixels.empty());
+    }
+}
+
+// Cut at any byte, a file whose pieces decode whole or not at all (strips, tiles, groups)
+// shows each piece as it is or grey, and more of it the more bytes are left.
+TEST(DamagedPicture, CutAnywhereEachPieceIsWholeOrGrey) {
+    const std::vector<Cut> cuts = {
+        {"tiff strips", imaging::OpenTiff, NoisyTiff(false), {}},
+        {"tiff tiles", imaging::OpenTiff, NoisyTiff(true), {}},
+    };
+    for (const Cut& cut : cuts) {
+        const fixture::Decoded whole = fixture::Decode(cut.opener, cut.whole);
+        ASSERT_EQ(whole.decode, imaging::Ok) << cut.name;
+        size_t shown = 0;
+        for (int eighth = 1; eighth < 8; ++eighth) {
+            const size_t size = cut.whole.size() * eighth / 8 + 13 * eighth;
+            SCOPED_TRACE(cut.name + " cut at " + std::to_string(size) + " of " +
+                         std::to_string(cut.whole.size()));
+            const fixture::Decoded d = fixture::Decode(cut.opener, Prefix(cut.whole, size));
+            if (d.decode != imaging::Ok) {
+                EXPECT_EQ(shown, 0u) << "less left, yet more shown";
+                continue;
+            }
+            size_t own = 0;
+            for (int y = 0; y < d.raster.height; ++y) {
+                for (int x = 0; x < d.raster.width; ++x) {
+                    const Rgba p = fixture::PixelAt(d.raster, x, y);
+                    if (p == fixture::PixelAt(whole.raster, x, y)) {
+                        ++own;
+                    } else {
+                        ASSERT_EQ(p, (Rgba{128, 128, 128})) << x << ", " << y;
+                    }
+                }
+            }
+            EXPECT_GE(own, shown);
+            EXPECT_LT(own, size_t(d.raster.width) * d.raster.height);
+            shown = own;
+        }
+        EXPECT_GT(shown, 0u) << cut.name;
     }
 }
 

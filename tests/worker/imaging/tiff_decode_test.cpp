@@ -2,6 +2,7 @@
 // compressed ones): the chart within ΔE 2, the orientation tag, alpha, an embedded profile;
 // damaged files and size bombs refused.
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <tiffio.h>
 
 #include <string>
@@ -108,6 +109,39 @@ TEST(TiffPixels, AnEmbeddedProfileIsConvertedToSrgb) {
         fixture::Decode(imaging::OpenTiff, MakeTiff(fixture::InProfile(chart, wide), layout, "zip"));
     ASSERT_EQ(d.decode, imaging::Ok);
     EXPECT_LT(fixture::WorstPatchDeltaE(d.raster, chart), 2.0);
+}
+
+// A press's profile (Ghostscript's, from libgs-common): the inks are converted through it, as
+// lcms2 converts them, not by the plain formula.
+TEST(TiffPixels, CmykInksGoThroughTheirProfile) {
+    const std::vector<uint8_t> press =
+        jpeg_fixture::ReadFile("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    ASSERT_FALSE(press.empty());
+    const Picture chart = fixture::ColourChart();  // stored as the inks 255 - R, G, B and no black
+    Picture expected = chart;
+    cmsHPROFILE cmyk = cmsOpenProfileFromMem(press.data(), cmsUInt32Number(press.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(cmyk, TYPE_CMYK_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    ASSERT_NE(transform, nullptr);
+    for (fixture::Rgba& c : expected.palette) {
+        const uint8_t inks[4] = {uint8_t(255 - c.r), uint8_t(255 - c.g), uint8_t(255 - c.b), 0};
+        uint8_t rgb[3];
+        cmsDoTransform(transform, inks, rgb, 1);
+        c = {rgb[0], rgb[1], rgb[2]};
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(cmyk);
+    for (int bits : {8, 16}) {
+        TiffLayout layout = WithColour(TiffColour::Cmyk);
+        layout.bits = bits;
+        layout.icc = press;
+        const auto d = fixture::Decode(imaging::OpenTiff, MakeTiff(chart, layout, "lzw"));
+        ASSERT_EQ(d.decode, imaging::Ok) << bits;
+        ASSERT_EQ(d.raster.channels, 3);
+        EXPECT_LT(fixture::WorstPatchDeltaE(d.raster, expected), 1.0) << bits;
+        EXPECT_GT(fixture::WorstPatchDeltaE(d.raster, chart), 10.0) << bits;  // what the formula gives
+    }
 }
 
 // The rows come as stored; the tag is handed on for the library to turn them.

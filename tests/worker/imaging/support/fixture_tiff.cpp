@@ -2,6 +2,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fixture {
@@ -17,7 +18,7 @@ void WriteTiff(const std::filesystem::path& path, const Picture& picture, const 
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(layout.orientation));
     switch (layout.colour) {
     case TiffColour::Rgb:
@@ -103,6 +104,51 @@ void WriteTiff(const std::filesystem::path& path, const Picture& picture, const 
         for (int y = 0; y < picture.height; ++y) TIFFWriteScanline(tif, rows[y].data(), uint32_t(y), 0);
     }
     TIFFClose(tif);
+}
+
+std::vector<uint8_t> DirectoryFirst(const std::vector<uint8_t>& tiff) {
+    auto get = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | tiff.at(at + size_t(i));
+        return v;
+    };
+    auto put = [](std::vector<uint8_t>& out, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    if (get(0, 2) != 0x4949) throw std::runtime_error("not a little-endian TIFF");
+    const size_t directory = get(4, 4), entries = get(directory, 2);
+    std::vector<uint8_t> out = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    out.resize(8 + 2 + entries * 12 + 4);
+    std::copy_n(tiff.begin() + long(directory), 2 + entries * 12, out.begin() + 8);
+    put(out, 10 + entries * 12, 0);  // no second page
+    // Values too long for their entry come next, then the strips or tiles in their order.
+    static const int kTypeBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    size_t chunks = 0, oldOffsets = 0, newOffsets = 0, oldCounts = 0;
+    int countBytes = 4;
+    for (size_t e = 0; e < entries; ++e) {
+        const size_t entry = directory + 2 + e * 12, copy = 10 + e * 12;
+        const uint32_t tag = get(entry, 2), type = get(entry + 2, 2), count = get(entry + 4, 4);
+        const size_t bytes = size_t(count) * size_t(kTypeBytes[type < 13 ? type : 0]);
+        size_t oldValue = entry + 8, newValue = copy + 8;
+        if (bytes > 4) {
+            oldValue = get(entry + 8, 4);
+            newValue = out.size();
+            out.insert(out.end(), tiff.begin() + long(oldValue), tiff.begin() + long(oldValue + bytes));
+            put(out, copy + 8, uint32_t(newValue));
+        }
+        if (tag == 273 || tag == 324) {  // strip or tile offsets
+            if (type != 4) throw std::runtime_error("offsets not of type LONG");
+            chunks = count, oldOffsets = oldValue, newOffsets = newValue;
+        } else if (tag == 279 || tag == 325) {  // their byte counts
+            oldCounts = oldValue, countBytes = kTypeBytes[type];
+        }
+    }
+    for (size_t i = 0; i < chunks; ++i) {
+        const size_t from = get(oldOffsets + i * 4, 4), length = get(oldCounts + i * countBytes, countBytes);
+        put(out, newOffsets + i * 4, uint32_t(out.size()));
+        out.insert(out.end(), tiff.begin() + long(from), tiff.begin() + long(from + length));
+    }
+    return out;
 }
 
 }  // namespace fixture
