@@ -25,7 +25,8 @@ struct RunnerFree {
     void operator()(void* r) const { JxlThreadParallelRunnerDestroy(r); }
 };
 
-// One libjxl decoder over the file's bytes, with the events asked for.
+// One libjxl decoder over the file's bytes, with the events asked for. The input is left open,
+// so that a file cut short asks for more (and can show what it holds) instead of failing.
 class JxlReader {
 public:
     // Threads only for the pixels: the header is read faster than they start.
@@ -40,7 +41,6 @@ public:
             JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) == JXL_DEC_SUCCESS &&
             JxlDecoderSubscribeEvents(decoder.get(), events) == JXL_DEC_SUCCESS &&
             JxlDecoderSetInput(decoder.get(), file.data, file.size) == JXL_DEC_SUCCESS;
-        JxlDecoderCloseInput(decoder.get());
     }
 
     JxlDecoder* get() const { return ok ? decoder.get() : nullptr; }
@@ -127,6 +127,8 @@ private:
             }
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
                 return UnknownImageFormat;  // pixels, not a JPEG, come next
+            case JXL_DEC_NEED_MORE_INPUT:
+                return UnknownImageFormat;  // cut short: the JPEG comes only whole, its pixels in part
             default:
                 return GenericError;
             }
@@ -134,11 +136,13 @@ private:
     }
 
     Status DecodePixels(Raster& out) const {
-        JxlReader reader(*file, JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE, true);
+        JxlReader reader(*file, JXL_DEC_COLOR_ENCODING | JXL_DEC_FRAME_PROGRESSION | JXL_DEC_FULL_IMAGE,
+                         true);
         if (!reader.get()) return GenericError;
         Raster raster;
         if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
         const JxlPixelFormat format{uint32_t(raster.channels), JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+        bool wholeAtLowerResolution = false;
         for (;;) {
             switch (reader.Next()) {
             case JXL_DEC_COLOR_ENCODING: {
@@ -157,6 +161,17 @@ private:
                     return GenericError;
                 break;
             }
+            case JXL_DEC_FRAME_PROGRESSION:
+                wholeAtLowerResolution = true;  // every pixel of a first pass is there
+                break;
+            case JXL_DEC_NEED_MORE_INPUT:
+                // Cut short: the whole picture as far as its passes reached. Without a whole pass
+                // (a lossless file, whose groups libjxl 0.7 turns into pixels only once all are
+                // there and a flush fills the missing ones with what cannot be told from the
+                // picture), nothing sound is there.
+                if (!wholeAtLowerResolution || JxlDecoderFlushImage(reader.get()) != JXL_DEC_SUCCESS)
+                    return GenericError;
+                [[fallthrough]];
             case JXL_DEC_FULL_IMAGE:  // the first frame is all that is shown
                 ConvertColours(reader.get(), raster);
                 out = std::move(raster);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/worker/imaging/support/fixture_bmp.h"
+#include "tests/worker/imaging/support/fixture_chart.h"
 #include "tests/worker/imaging/support/fixture_gif.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/fixture_png.h"
@@ -60,6 +61,16 @@ std::vector<uint8_t> NoisyTiff(bool tiled) {
     layout.compression = COMPRESSION_LZW;
     fixture::WriteTiff(folder / "noise.tif", fixture::NoisePicture(64, 64), layout);
     return fixture::DirectoryFirst(jpeg_fixture::ReadFile(folder / "noise.tif"));
+}
+
+// A grainy JPEG of 384 x 384, four groups of JPEG XL's, through cjxl with the options.
+std::vector<uint8_t> GrainyJxl(const std::string& options) {
+    jpeg_fixture::TempFolder folder;
+    const std::string jpeg = folder / "grain.jpg", jxl = folder / "grain.jxl";
+    jpeg_fixture::WriteFile(jpeg, GrainyJpeg({.size = 384}));
+    EXPECT_TRUE(
+        fixture::RunTool("cjxl " + fixture::Quoted(jpeg) + " " + fixture::Quoted(jxl) + " " + options));
+    return jpeg_fixture::ReadFile(jxl);
 }
 
 std::vector<Cut> Cuts() {
@@ -198,8 +209,11 @@ TEST(DamagedPicture, ALaterPassCutOffLeavesTheEarlierOnesWhole) {
     const auto firstScan = std::search(large.begin(), large.end(), marker, marker + 2);
     const auto secondScan = std::search(firstScan + 2, large.end(), marker, marker + 2);
     ASSERT_NE(secondScan, large.end());
+    const auto lossyJxl = GrainyJxl("--lossless_jpeg=0 -d 1"), jpegJxl = GrainyJxl("--lossless_jpeg=1");
     const std::vector<PassCut> cuts = {
         {"progressive jpeg", imaging::OpenJpeg, progressive, progressive.size() / 2, false},
+        {"jxl lossy", imaging::OpenJxl, lossyJxl, lossyJxl.size() * 7 / 10, false},
+        {"jxl of a jpeg", imaging::OpenJxl, jpegJxl, jpegJxl.size() * 7 / 10, false},
         {"progressive jpeg with restart markers", imaging::OpenJpeg, restarts, restarts.size() / 2, false},
         {"progressive jpeg in its first scan", imaging::OpenJpeg, large,
          size_t((firstScan - large.begin()) + (secondScan - large.begin())) / 2, true},
@@ -216,6 +230,12 @@ TEST(DamagedPicture, ALaterPassCutOffLeavesTheEarlierOnesWhole) {
         EXPECT_FALSE(RowIs(d.raster, 0, IsGrey));
         EXPECT_EQ(RowIs(d.raster, d.raster.height - 1, IsGrey), cut.inFirstPass);
         if (cut.inFirstPass) continue;
+        // The same picture, less sharp: nearer to it than half as far as flat grey is.
+        const imaging::Raster whole = fixture::Decode(cut.opener, cut.whole).raster;
+        imaging::Raster grey;
+        ASSERT_EQ(imaging::NewRaster(whole.width, whole.height, whole.channels, grey), imaging::Ok);
+        imaging::PaintMissing(grey.pixels.data(), size_t(whole.width) * whole.height, whole.channels);
+        EXPECT_LT(fixture::MeanDifference(d.raster, whole), fixture::MeanDifference(grey, whole) / 2);
         for (int y = 0; y < d.raster.height; ++y) EXPECT_FALSE(RowIs(d.raster, y, IsGrey)) << "row " << y;
     }
 }

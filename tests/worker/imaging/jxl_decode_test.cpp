@@ -96,12 +96,23 @@ TEST(JxlScale, ARecompressedJpegIsDecodedAtAReducedScale) {
     EXPECT_TRUE(std::equal(whole.pixels.begin(), whole.pixels.end(), direct.rgb.begin(), direct.rgb.end()));
 }
 
+// A lossy file cut short shows its whole picture as far as its passes reached (the damaged
+// picture tests); a lossless one, or one cut before its first pass is whole, is no picture.
 TEST(JxlDamage, CutAndForeignFilesFailCleanly) {
-    const auto whole = MakeJxl(fixture::ColourChart(), "-d 1");
-    ASSERT_FALSE(whole.empty());
-    for (size_t keep : {size_t{2}, size_t{12}, whole.size() / 2, whole.size() - 3}) {
-        const auto d = fixture::Decode(imaging::OpenJxl, {whole.begin(), whole.begin() + long(keep)});
-        EXPECT_TRUE(d.open != imaging::Ok || d.decode != imaging::Ok) << keep << " bytes";
+    for (const char* options : {"-d 1", "-d 0"}) {
+        const auto whole = MakeJxl(fixture::NoisePicture(300, 280), options);
+        ASSERT_FALSE(whole.empty());
+        const bool lossless = std::string(options) == "-d 0";
+        for (size_t keep : {size_t{2}, size_t{12}, whole.size() / 50, whole.size() / 2, whole.size() - 3}) {
+            const auto d = fixture::Decode(imaging::OpenJxl, {whole.begin(), whole.begin() + long(keep)});
+            if (!lossless && keep >= whole.size() / 2) {
+                EXPECT_EQ(d.decode, imaging::Ok) << options << ", " << keep << " bytes";
+            } else {
+                EXPECT_TRUE(d.open != imaging::Ok || d.decode != imaging::Ok)
+                    << options << ", " << keep << " bytes";
+                EXPECT_TRUE(d.raster.pixels.empty());
+            }
+        }
     }
     EXPECT_EQ(fixture::Decode(imaging::OpenJxl, fixture::MakePng({2, 8}, fixture::ColourChart())).open,
               imaging::UnknownImageFormat);
