@@ -233,7 +233,8 @@ private:
 extern "C" Status pictavo_open_heif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
     if (!IsHeif(file->data, file->size)) return UnknownImageFormat;
-    static const bool registered = (heif_register_decoder_plugin(&kAv1Decoder), true);
+    static const bool registered =
+        (heif_register_decoder_plugin(&kAv1Decoder), heif_register_decoder_plugin(&kHevcDecoder), true);
     (void)registered;
     if (heif_check_filetype(file->data, int(std::min(file->size, kSignatureBytes))) ==
         heif_filetype_yes_unsupported)

@@ -9,9 +9,6 @@
 namespace imaging {
 namespace {
 
-// One thread, as for the other codecs: pictavo-cli runs a worker on every core.
-constexpr int kThreads = 1;
-
 struct Av1Decoder {
     Dav1dContext* context = nullptr;
     std::vector<uint8_t> data;
@@ -25,7 +22,7 @@ int Supports(heif_compression_format format) { return format == heif_compression
 heif_error NewDecoder(void** out) {
     Dav1dSettings settings;
     dav1d_default_settings(&settings);
-    settings.n_threads = kThreads;
+    settings.n_threads = DecoderThreads();
     settings.max_frame_delay = 1;
     settings.all_layers = 0;
     settings.frame_size_limit = FramePixelLimit();

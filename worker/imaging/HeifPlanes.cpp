@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/CpuCount.h"
 #include "worker/imaging/Shrink.h"
 
 namespace imaging {
@@ -258,6 +259,8 @@ heif_error DecoderError(heif_suberror_code subcode) {
 
 PlaneRequestScope::PlaneRequestScope(const PlaneRequest& request) { currentRequest.store(&request); }
 PlaneRequestScope::~PlaneRequestScope() { currentRequest.store(nullptr); }
+
+int DecoderThreads() { return int(std::min<size_t>(platform::CpuCount(), 8)); }
 
 unsigned FramePixelLimit() {
     const PlaneRequest* request = currentRequest.load();

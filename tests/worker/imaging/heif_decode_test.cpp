@@ -128,15 +128,16 @@ TEST(HeifScale, ShrunkOrWholeTheChartKeepsItsColoursInEveryMatrixAndRange) {
     const Picture large = Magnified(chart, 8);
     struct Case {
         const char* what;
+        const Encoder& encoder;
         const char* options;
     };
-    for (const Case& c :
-         {Case{"4:2:0, BT.601", "-y 420"}, Case{"4:4:4, BT.709, limited range", "-y 444 --cicp 1/13/1 -r l"},
-          Case{"4:2:2, BT.2020, 10 bits", "-y 422 -d 10 --cicp 1/13/9"},
-          Case{"identity", "-y 444 --cicp 1/13/0"}}) {
+    for (const Case& c : {Case{"HEIC", kHeic, ""}, Case{"4:2:0, BT.601", kAvif, "-y 420"},
+                          Case{"4:4:4, BT.709, limited range", kAvif, "-y 444 --cicp 1/13/1 -r l"},
+                          Case{"4:2:2, BT.2020, 10 bits", kAvif, "-y 422 -d 10 --cicp 1/13/9"},
+                          Case{"identity", kAvif, "-y 444 --cicp 1/13/0"}}) {
         Encoded encoded;
         std::unique_ptr<imaging::Decoder> decoder;
-        ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(kAvif, large, c.options)), decoder),
+        ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(c.encoder, large, c.options)), decoder),
                   imaging::Ok)
             << c.what;
         imaging::Raster shrunk, whole;
