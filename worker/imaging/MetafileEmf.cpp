@@ -67,25 +67,28 @@ bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t type) {
 
 struct Walk {
     size_t drawnBytes = 0;
-    bool plusOnly = false;  // EMF+ records without the GDI records of a dual file
+    bool dual = false;  // its GDI records draw what its EMF+ records do
     NestingDepth states, plusStates;
     uint64_t records = 0;
 };
 
+enum class PlusRecords { Fit, Damaged, PastBounds };
+
 // The EMF+ records a comment carries: each saved state or container counts towards the nesting.
-bool PlusRecordsFit(const uint8_t* data, uint32_t size, Walk& walk) {
+PlusRecords CheckPlusRecords(const uint8_t* data, uint32_t size, Walk& walk) {
     for (uint32_t pos = 0; pos + 12 <= size;) {
         const uint32_t type = ReadLe16(data + pos), length = ReadLe32(data + pos + 4);
-        if (length < 12 || length > size - pos || ++walk.records > kMaxMetafileRecords) return false;
-        if (type == kPlusHeader) walk.plusOnly = (ReadLe16(data + pos + 2) & 1) == 0;
+        if (++walk.records > kMaxMetafileRecords) return PlusRecords::PastBounds;
+        if (length < 12 || length > size - pos) return PlusRecords::Damaged;
+        if (type == kPlusHeader) walk.dual = ReadLe16(data + pos + 2) & 1;
         if (type == kPlusSave || type == kPlusBeginContainer || type == kPlusBeginContainerNoParams) {
-            if (!walk.plusStates.Save()) return false;
+            if (!walk.plusStates.Save()) return PlusRecords::PastBounds;
         } else if (type == kPlusRestore || type == kPlusEndContainer) {
             walk.plusStates.Restore();
         }
         pos += length;
     }
-    return true;
+    return PlusRecords::Fit;
 }
 
 // The records that can be drawn: up to the end record, or up to the first record that is cut
@@ -106,9 +109,11 @@ Walk WalkRecords(const FileBytes& file, size_t headerSize) {
         // A negative level counts back from the current state; a positive one names a state.
         if (type == kRestoreDc && size >= 12) walk.states.Restore(-int64_t(ReadInt32(record + 8)));
         if (!BitmapFits(record, size, type)) break;
-        if (type == kComment && size >= 16 && ReadLe32(record + 12) == kEmfPlusComment &&
-            !PlusRecordsFit(record + 16, size - 16, walk))
-            break;
+        // Damaged EMF+ records end a file of them; a dual file's GDI records draw on.
+        if (type == kComment && size >= 16 && ReadLe32(record + 12) == kEmfPlusComment) {
+            const PlusRecords plus = CheckPlusRecords(record + 16, size - 16, walk);
+            if (plus == PlusRecords::PastBounds || (plus == PlusRecords::Damaged && !walk.dual)) break;
+        }
         pos += size;
     }
     walk.drawnBytes = pos;
@@ -147,8 +152,6 @@ Status OpenEmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const Walk walk = WalkRecords(*file, headerSize);
     // Not even an end record: nothing was written, or the first record is damaged.
     if (walk.drawnBytes == headerSize) return GenericError;
-    // The renderer draws the GDI records; without them the picture would come out empty.
-    if (walk.plusOnly) return NotImplemented;
     return OpenMetafile(std::move(file), MetafileFormat::Emf, walk.drawnBytes, frame, w, h, out);
 }
 

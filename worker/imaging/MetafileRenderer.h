@@ -4,11 +4,20 @@
 // 6 ms of loading.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace imaging {
 
 constexpr const char* kMetafileRendererFile = "pictavo-metafile.so";
 constexpr const char* kMetafileRendererSymbol = "pictavo_draw_metafile";
+
+// A picture a metafile holds in the bytes of a picture file (PNG, JPEG, ...), decoded by the
+// worker's own codecs: straight-alpha RGBA rows, width by height. Returns a Status.
+struct EmbeddedPicture {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+using EmbeddedPictureDecoder = int32_t (*)(const uint8_t* bytes, size_t size, EmbeddedPicture& out);
 
 // The records of a metafile (a MetafileFormat) and the rectangle of its drawing that is
 // stretched over the pixels: for an EMF in hundredths of a millimetre, for a WMF in points.
@@ -18,6 +27,7 @@ struct MetafileJob {
     size_t size;
     double left, top, right, bottom;
     int32_t width, height;
+    EmbeddedPictureDecoder decodePicture;
 };
 
 // Draws the job into `rgba` (width by height, 4 bytes a pixel, straight alpha, all zero on

@@ -1,24 +1,22 @@
-// EMF drawn by libemf2svg into SVG and by librsvg from there, at the size asked for.
-#include <cairo.h>
+// EMF drawn at the size asked for: from its EMF+ records when it has them, otherwise (or when
+// they are damaged and GDI records draw the same) by libemf2svg into SVG and librsvg from there.
 #include <emf2svg.h>
 #include <librsvg/rsvg.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/MetafileRendererCairo.h"
 #include "worker/imaging/MetafileRendererFormats.h"
 
 namespace imaging {
 namespace {
 
-struct CairoDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
 struct GDeleter {
     void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
     void operator()(GError* error) const { g_error_free(error); }
@@ -31,17 +29,6 @@ double Int32At(const uint8_t* p) { return double(int32_t(ReadLe32(p))); }
 double DevicePerHundredth(const uint8_t* header, size_t pixels, size_t millimetres) {
     const double device = Int32At(header + pixels), size = Int32At(header + millimetres);
     return device > 0 && size > 0 ? device / (size * 100) : 96.0 / 2540;
-}
-
-// Cairo's premultiplied native-endian ARGB words into straight-alpha RGBA bytes, in place.
-void ToStraightRgba(uint8_t* pixels, size_t count) {
-    for (uint8_t* p = pixels; p < pixels + count * 4; p += 4) {
-        const uint32_t argb = uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-        const uint32_t a = argb >> 24;
-        const auto straight = [a](uint32_t c) { return uint8_t(a ? (c * 255 + a / 2) / a : 0); };
-        p[0] = straight(argb >> 16 & 255), p[1] = straight(argb >> 8 & 255), p[2] = straight(argb & 255);
-        p[3] = uint8_t(a);
-    }
 }
 
 // A bitmap record stretches its bitmap over the destination; the converter's images would
@@ -75,9 +62,7 @@ void WidenCreatedPens(std::vector<char>& records) {
     }
 }
 
-}  // namespace
-
-Status DrawEmf(const MetafileJob& job, uint8_t* rgba) {
+Status DrawGdiRecords(const MetafileJob& job, uint8_t* rgba) {
     // The converter takes writable bytes; the file's are mapped read-only.
     std::vector<char> contents(job.bytes, job.bytes + job.size);
     WidenCreatedPens(contents);
@@ -118,6 +103,19 @@ Status DrawEmf(const MetafileJob& job, uint8_t* rgba) {
     const std::unique_ptr<GError, GDeleter> drawError(failure);
     cairo_surface_flush(surface.get());
     if (!drawn) return GenericError;
+    return Ok;
+}
+
+}  // namespace
+
+Status DrawEmf(const MetafileJob& job, uint8_t* rgba) {
+    bool dual = false;
+    const PlusDrawing plus = DrawEmfPlus(job, rgba, dual);
+    if (plus == PlusDrawing::Unreadable && !dual) return GenericError;
+    if (plus != PlusDrawing::Drawn) {
+        std::memset(rgba, 0, size_t(job.width) * size_t(job.height) * 4);
+        if (Status s = DrawGdiRecords(job, rgba); s != Ok) return s;
+    }
     ToStraightRgba(rgba, size_t(job.width) * size_t(job.height));
     return Ok;
 }

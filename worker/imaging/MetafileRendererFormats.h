@@ -8,4 +8,11 @@ namespace imaging {
 Status DrawEmf(const MetafileJob& job, uint8_t* rgba);
 Status DrawWmf(const MetafileJob& job, uint8_t* rgba);
 
+// The EMF+ records of an EMF, drawn into cairo's premultiplied pixels: not there (no EMF+
+// header first), drawn (all of them, or as far as a file of EMF+ records only is readable), or
+// unreadable (damaged before anything was drawn, or anywhere in a dual file, whose GDI records
+// then serve). `dual` says whether GDI records draw the same picture.
+enum class PlusDrawing { NoRecords, Drawn, Unreadable };
+PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual);
+
 }  // namespace imaging

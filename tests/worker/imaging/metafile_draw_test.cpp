@@ -4,41 +4,20 @@
 
 #include <functional>
 
-#include "tests/worker/imaging/support/fixture_metafile.h"
-#include "tests/worker/imaging/support/fixture_picture.h"
-#include "worker/imaging/Metafile.h"
+#include "tests/worker/imaging/support/metafile_drawn.h"
 
 namespace {
 
 using fixture::ColourRef;
+using fixture::Drawn;
+using fixture::Near;
 using fixture::Rgba;
 
-struct Drawn {
-    imaging::Status open = imaging::GenericError, decode = imaging::GenericError;
-    imaging::Raster raster;
-};
-
-Drawn Draw(std::vector<uint8_t> bytes, int width, int height) {
-    Drawn drawn;
-    std::unique_ptr<imaging::Decoder> decoder;
-    imaging::UseMetafileRenderer(PICTAVO_TEST_METAFILE_RENDERER);
-    drawn.open = imaging::OpenPicture(fixture::Bytes(std::move(bytes)), decoder);
-    if (drawn.open == imaging::Ok) drawn.decode = decoder->Decode(width, height, drawn.raster);
-    return drawn;
-}
+constexpr auto& Draw = fixture::DrawMetafile;
 
 // The pixel at a point of the scene's own 200 x 150 coordinates.
 Rgba At(const imaging::Raster& raster, double x, double y) {
-    return fixture::PixelAt(raster, int(x * raster.width / fixture::kSceneWidth),
-                            int(y * raster.height / fixture::kSceneHeight));
-}
-
-testing::AssertionResult Near(Rgba pixel, Rgba want, int tolerance = 40) {
-    const auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-    if (off(pixel.r, want.r) || off(pixel.g, want.g) || off(pixel.b, want.b) || off(pixel.a, want.a))
-        return testing::AssertionFailure()
-            << "rgba " << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b) << "," << int(pixel.a);
-    return testing::AssertionSuccess();
+    return fixture::PixelOfDrawing(raster, x, y, fixture::kSceneWidth, fixture::kSceneHeight);
 }
 
 constexpr Rgba kRed{255, 0, 0}, kBlue{0, 0, 255}, kClear{0, 0, 0, 0};
@@ -51,6 +30,7 @@ void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 const Format kFormats[] = {
     {"Emf", [] { return fixture::SceneEmf().Finish(); }},
+    {"EmfPlusOnly", [] { return fixture::SceneEmfPlus().Finish(); }},
     {"WmfPlaceableTwips", [] { return fixture::SceneWmf(1440).Finish(); }},
     {"WmfWindowOnly", [] { return fixture::SceneWmf(0).Finish(); }},
 };
@@ -168,21 +148,6 @@ TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
         EXPECT_TRUE(Near(At(d.raster, 50, 35), kRed));
         EXPECT_TRUE(Near(At(d.raster, 150, 35), kClear));
     }
-}
-
-TEST(MetafileEmfPlus, DualFileDrawsItsGdiRecordsAndPlusOnlyIsRefused) {
-    const Drawn dual = Draw(fixture::Emf(200, 150)
-                                .PlusFillRect(10, 10, 80, 50, 0xFFFF0000, true)
-                                .SolidBrush(ColourRef(255, 0, 0))
-                                .Rectangle(10, 10, 90, 60)
-                                .Finish(),
-                            200, 150);
-    ASSERT_EQ(dual.decode, imaging::Ok);
-    EXPECT_TRUE(Near(At(dual.raster, 50, 35), kRed));
-    // An empty picture saved as if drawn would pass for a converted one.
-    EXPECT_EQ(
-        Draw(fixture::Emf(200, 150).PlusFillRect(10, 10, 80, 50, 0xFFFF0000, false).Finish(), 200, 150).open,
-        imaging::NotImplemented);
 }
 
 TEST(MetafileSize, PastThePixelCapIsOutOfMemory) {

@@ -1,5 +1,6 @@
 #include "tests/worker/imaging/support/fixture_metafile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -164,13 +165,8 @@ Emf& Emf::Bitmap(int left, int top, int w, int h, const std::vector<uint8_t>& di
 
 Emf& Emf::SaveDc() { return Record(kEmfSaveDc, {}); }
 
-Emf& Emf::PlusFillRect(float x, float y, float w, float h, uint32_t argb, bool dual) {
-    RecordBytes plus;
-    plus.U32(0x2B464D45);                                                                       // "EMF+"
-    plus.U16(0x4001).U16(dual ? 1 : 0).U32(28).U32(16).U32(0xDBC01002).U32(1).U32(96).U32(96);  // header
-    plus.U16(0x400A).U16(0x8000).U32(36).U32(24).U32(argb).U32(1).F32(x).F32(y).F32(w).F32(h);
-    plus.U16(0x4002).U16(0).U32(12).U32(0);  // end of file
-    return Record(kEmfComment, RecordBytes().U32(uint32_t(plus.data.size())).Bytes(plus.data));
+Emf& Emf::PlusRecords(const std::vector<uint8_t>& plus) {
+    return Record(kEmfComment, RecordBytes().U32(uint32_t(plus.size() + 4)).U32(0x2B464D45).Bytes(plus));
 }
 
 std::vector<uint8_t> Emf::Finish() const {
@@ -187,6 +183,155 @@ std::vector<uint8_t> Emf::Finish() const {
         285750);
     file.Bytes(records).Bytes(eof.data);
     return file.data;
+}
+
+namespace {
+
+constexpr uint32_t kPlusVersion = 0xDBC01002;
+enum PlusRecord : uint16_t {
+    kPlusHeader = 0x4001,
+    kPlusEof = 0x4002,
+    kPlusObject = 0x4008,
+    kPlusFillRects = 0x400A,
+    kPlusFillPolygon = 0x400C,
+    kPlusDrawLines = 0x400D,
+    kPlusDrawImage = 0x401A,
+    kPlusDrawString = 0x401C,
+    kPlusSetAntiAliasMode = 0x401E,
+};
+constexpr uint16_t kPlusColour = 0x8000;
+
+RecordBytes PlusPoints(const std::vector<Point>& points) {
+    RecordBytes bytes;
+    bytes.U32(uint32_t(points.size()));
+    for (const Point& p : points) bytes.F32(float(p.x)).F32(float(p.y));
+    return bytes;
+}
+
+}  // namespace
+
+EmfPlus::EmfPlus(bool dual) {
+    Record(kPlusHeader, dual ? 1 : 0, RecordBytes().U32(kPlusVersion).U32(1).U32(96).U32(96));
+}
+
+EmfPlus& EmfPlus::Record(uint16_t type, uint16_t flags, const RecordBytes& data) {
+    RecordBytes record;
+    const uint32_t padded = uint32_t((data.data.size() + 3) / 4 * 4);
+    record.U16(type).U16(flags).U32(12 + padded).U32(padded).Bytes(data.data);
+    record.data.resize(12 + padded);
+    records.insert(records.end(), record.data.begin(), record.data.end());
+    return *this;
+}
+
+EmfPlus& EmfPlus::Object(uint8_t id, uint8_t type, const RecordBytes& data, size_t part) {
+    const uint16_t flags = uint16_t(type << 8 | id);
+    if (data.data.size() <= part) return Record(kPlusObject, flags, data);
+    // Every part but the last says that more follow, and the whole size.
+    for (size_t at = 0; at < data.data.size(); at += part) {
+        const size_t size = std::min(part, data.data.size() - at);
+        const bool last = at + size == data.data.size();
+        RecordBytes piece;
+        if (!last) piece.U32(uint32_t(data.data.size()));
+        piece.data.insert(piece.data.end(), data.data.begin() + std::ptrdiff_t(at),
+                          data.data.begin() + std::ptrdiff_t(at + size));
+        Record(kPlusObject, uint16_t(flags | (last ? 0 : 0x8000)), piece);
+    }
+    return *this;
+}
+
+EmfPlus& EmfPlus::AntiAlias(bool on) { return Record(kPlusSetAntiAliasMode, on ? 0x0005 : 0, {}); }
+
+EmfPlus& EmfPlus::FillRect(float x, float y, float w, float h, uint32_t argb) {
+    return Record(kPlusFillRects, kPlusColour, RecordBytes().U32(argb).U32(1).F32(x).F32(y).F32(w).F32(h));
+}
+
+EmfPlus& EmfPlus::FillRectWith(uint8_t brush, float x, float y, float w, float h) {
+    return Record(kPlusFillRects, 0, RecordBytes().U32(brush).U32(1).F32(x).F32(y).F32(w).F32(h));
+}
+
+EmfPlus& EmfPlus::FillPolygon(const std::vector<Point>& points, uint32_t argb) {
+    return Record(kPlusFillPolygon, kPlusColour, RecordBytes().U32(argb).Bytes(PlusPoints(points).data));
+}
+
+EmfPlus& EmfPlus::DrawLines(uint8_t pen, const std::vector<Point>& points) {
+    return Record(kPlusDrawLines, pen, PlusPoints(points));
+}
+
+EmfPlus& EmfPlus::DrawString(uint8_t font, uint32_t argb, float x, float y, float w, float h,
+                             const std::u16string& text) {
+    RecordBytes data;
+    data.U32(argb).U32(0xFFFFFFFF).U32(uint32_t(text.size())).F32(x).F32(y).F32(w).F32(h);
+    for (char16_t c : text) data.U16(c);
+    return Record(kPlusDrawString, uint16_t(kPlusColour | font), data);
+}
+
+EmfPlus& EmfPlus::DrawImage(uint8_t image, float sourceW, float sourceH, float x, float y, float w, float h) {
+    RecordBytes data;
+    data.U32(0xFFFFFFFF).U32(2).F32(0).F32(0).F32(sourceW).F32(sourceH).F32(x).F32(y).F32(w).F32(h);
+    return Record(kPlusDrawImage, image, data);
+}
+
+EmfPlus& EmfPlus::Transform(uint16_t type, const std::vector<float>& numbers, bool append) {
+    RecordBytes data;
+    for (float v : numbers) data.F32(v);
+    return Record(type, append ? 0x2000 : 0, data);
+}
+
+std::vector<uint8_t> EmfPlus::Finish() const {
+    EmfPlus done = *this;
+    done.Record(kPlusEof, 0, {});
+    return done.records;
+}
+
+RecordBytes PlusSolidBrush(uint32_t argb) { return RecordBytes().U32(kPlusVersion).U32(0).U32(argb); }
+
+RecordBytes PlusLinearBrush(float x, float y, float w, float h, uint32_t from, uint32_t to) {
+    return RecordBytes()
+        .U32(kPlusVersion)
+        .U32(4)
+        .U32(0)
+        .U32(4)
+        .F32(x)
+        .F32(y)
+        .F32(w)
+        .F32(h)
+        .U32(from)
+        .U32(to)
+        .U32(0)
+        .U32(0);
+}
+
+RecordBytes PlusPen(uint32_t argb, float width, int lineStyle) {
+    RecordBytes pen;
+    pen.U32(kPlusVersion).U32(0).U32(lineStyle ? 0x20 : 0).U32(0).F32(width);
+    if (lineStyle) pen.U32(uint32_t(lineStyle));
+    return pen.Bytes(PlusSolidBrush(argb).data);
+}
+
+RecordBytes PlusPath(const std::vector<Point>& points, const std::vector<uint8_t>& types) {
+    RecordBytes path;
+    path.U32(kPlusVersion).U32(uint32_t(points.size())).U32(0);
+    for (const Point& p : points) path.F32(float(p.x)).F32(float(p.y));
+    path.data.insert(path.data.end(), types.begin(), types.end());
+    return path;
+}
+
+RecordBytes PlusFont(float emPixels, const std::u16string& family) {
+    RecordBytes font;
+    font.U32(kPlusVersion).F32(emPixels).U32(2).U32(0).U32(0).U32(uint32_t(family.size()));
+    for (char16_t c : family) font.U16(c);
+    return font;
+}
+
+RecordBytes PlusBitmap(int width, int height, const std::vector<uint32_t>& argb) {
+    RecordBytes image;
+    image.U32(kPlusVersion).U32(1).U32(width).U32(height).U32(width * 4).U32(0x0026200A).U32(0);
+    for (uint32_t p : argb) image.U32(p);
+    return image;
+}
+
+RecordBytes PlusPicture(const std::vector<uint8_t>& file) {
+    return RecordBytes().U32(kPlusVersion).U32(1).U32(0).U32(0).U32(0).U32(0).U32(1).Bytes(file);
 }
 
 Wmf::Wmf(int width, int height, int perInch) : width(width), height(height), perInch(perInch) {
@@ -312,6 +457,19 @@ Metafile Scene(Metafile metafile, const Text& text) {
 std::vector<uint32_t> SceneBitmap() {
     return {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF0000,
             0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+Emf SceneEmfPlus() {
+    std::vector<uint32_t> argb;
+    for (uint32_t rgb : SceneBitmap()) argb.push_back(0xFF000000 | rgb);
+    EmfPlus plus;
+    plus.AntiAlias(true).FillRect(10, 10, 80, 50, 0xFFFF0000);
+    plus.FillPolygon({{110, 10}, {190, 10}, {150, 70}}, 0xFF0000FF);
+    plus.Object(0, kPlusPen, PlusPen(0xFF00A000, 4)).DrawLines(0, {{10, 140}, {190, 90}});
+    plus.Object(1, kPlusFont, PlusFont(30, u"Liberation Sans"))
+        .DrawString(1, 0xFF000000, 20, 70, 0, 0, u"Ag");
+    plus.Object(2, kPlusImage, PlusBitmap(4, 4, argb)).DrawImage(2, 4, 4, 110, 90, 80, 50);
+    return Emf(kSceneWidth, kSceneHeight).PlusRecords(plus.Finish());
 }
 
 Emf SceneEmf() { return Scene(Emf(kSceneWidth, kSceneHeight), std::u16string(u"Ag")); }

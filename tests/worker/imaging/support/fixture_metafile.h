@@ -41,9 +41,8 @@ public:
     Emf& Text(int x, int y, int height, uint32_t colour, const std::u16string& text);
     Emf& Bitmap(int left, int top, int width, int height, const std::vector<uint8_t>& dib);
     Emf& SaveDc();
-    // EMF+ records in a comment: a header (of a dual file, whose GDI records draw the same, or
-    // of one with EMF+ records only), a filled rectangle in a colour (0xAARRGGBB) and an end.
-    Emf& PlusFillRect(float x, float y, float w, float h, uint32_t argb, bool dual);
+    // EMF+ records (EmfPlus::Finish) in a comment.
+    Emf& PlusRecords(const std::vector<uint8_t>& records);
     // The file with its end record; the header counts what was written.
     std::vector<uint8_t> Finish() const;
 
@@ -53,6 +52,44 @@ private:
     uint32_t handles = 1;
     int width, height;
 };
+
+// EMF+ records, from their header (of a dual file, whose GDI records draw the same, or of one
+// with EMF+ records only) to Finish's end record. Colours are 0xAARRGGBB; object data comes
+// from the functions below the class.
+class EmfPlus {
+public:
+    explicit EmfPlus(bool dual = false);
+    EmfPlus& Record(uint16_t type, uint16_t flags, const RecordBytes& data);
+    // An object in the table's slot `id`, in parts of at most `part` bytes when it is larger.
+    EmfPlus& Object(uint8_t id, uint8_t type, const RecordBytes& data, size_t part = 65000);
+    EmfPlus& AntiAlias(bool on);
+    EmfPlus& FillRect(float x, float y, float w, float h, uint32_t argb);
+    EmfPlus& FillRectWith(uint8_t brush, float x, float y, float w, float h);
+    EmfPlus& FillPolygon(const std::vector<Point>& points, uint32_t argb);
+    EmfPlus& DrawLines(uint8_t pen, const std::vector<Point>& points);
+    EmfPlus& DrawString(uint8_t font, uint32_t argb, float x, float y, float w, float h,
+                        const std::u16string& text);
+    EmfPlus& DrawImage(uint8_t image, float sourceW, float sourceH, float x, float y, float w, float h);
+    // Transform records that take numbers: translate, scale, rotate (degrees), multiply, set.
+    EmfPlus& Transform(uint16_t type, const std::vector<float>& numbers, bool append = false);
+    std::vector<uint8_t> Finish() const;
+
+private:
+    std::vector<uint8_t> records;
+};
+
+enum PlusObjectType : uint8_t { kPlusBrush = 1, kPlusPen = 2, kPlusPath = 3, kPlusImage = 5, kPlusFont = 6 };
+RecordBytes PlusSolidBrush(uint32_t argb);
+// From `from` on the rectangle's left side to `to` on its right.
+RecordBytes PlusLinearBrush(float x, float y, float w, float h, uint32_t from, uint32_t to);
+// A pen `width` world units wide; with a line style (1 dash, 2 dot ...) when not 0.
+RecordBytes PlusPen(uint32_t argb, float width, int lineStyle = 0);
+// Float points, each with its type byte (0 start, 1 line, 3 Bezier; 0x80 closes).
+RecordBytes PlusPath(const std::vector<Point>& points, const std::vector<uint8_t>& types);
+RecordBytes PlusFont(float emPixels, const std::u16string& family);
+// A 32-bit ARGB bitmap, rows top-down, or a picture file (PNG, JPEG ...).
+RecordBytes PlusBitmap(int width, int height, const std::vector<uint32_t>& argb);
+RecordBytes PlusPicture(const std::vector<uint8_t>& file);
 
 // A WMF of `width` by `height` pixels: with a placeable header of `perInch` units an inch
 // (drawn in those units), or without one (perInch 0: drawn in pixels, window extent given).
@@ -86,6 +123,8 @@ private:
 constexpr int kSceneWidth = 200, kSceneHeight = 150;
 std::vector<uint32_t> SceneBitmap();  // 0xRRGGBB, rows top-down
 Emf SceneEmf();
+// The scene in EMF+ records only (smoothed, as the GDI renderers draw it).
+Emf SceneEmfPlus();
 Wmf SceneWmf(int perInch);
 
 }  // namespace fixture
