@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Metafile rendering: the worker against the Debian pipelines it could have been built on, on
 # the scene the metafile tests write (a rectangle, a polygon, a 4-pixel line, text, a stretched
-# bitmap; EMF, placeable WMF and WMF without that header), drawn three times enlarged (600 x 450)
-# where sharpness shows. Fidelity: PSNR against the same drawing written as SVG
+# bitmap; EMF from GDI records and from EMF+ records only, placeable WMF and WMF without that
+# header), drawn three times enlarged (600 x 450) where sharpness shows. Fidelity: PSNR against the same drawing written as SVG
 # (bench/metafile-scene.svg) drawn by librsvg, all on black, which is what the worker gives
 # undrawn parts (the black text then counts for nothing; the tests check it is drawn). Speed:
 # hyperfine medians and their ratio to the worker's.
@@ -49,8 +49,8 @@ print('%.1f' % (10 * np.log10(255 ** 2 / mse)) if mse else 'inf')
 PY
 }
 
-printf '%-18s %-14s %8s %10s %8s\n' metafile renderer 'PSNR dB' 'median ms' '/process'
-for file in scene.emf scene.wmf scene-window.wmf; do
+printf '%-22s %-14s %8s %10s %8s\n' metafile renderer 'PSNR dB' 'median ms' '/process'
+for file in emf/scene.emf emf/scene-plus.emf wmf/scene.wmf wmf/scene-window.wmf; do
   in=$work/$file
   declare -A median=()
   for candidate in "${candidates[@]}"; do
@@ -61,7 +61,7 @@ for file in scene.emf scene.wmf scene-window.wmf; do
     if bash -c "$command" >/dev/null 2>&1; then score=$(psnr "$work/$name.ppm" "$work/reference.ppm"); fi
     hyperfine -N -r "$runs" -w 3 -i --export-json "$work/t.json" "bash -c '$command'" >/dev/null 2>&1
     median[$name]=$(jq -r '.results[0].median * 1000' "$work/t.json")
-    printf '%-18s %-14s %8s %10.1f %8s\n' "$file" "$name" "$score" "${median[$name]}" \
+    printf '%-22s %-14s %8s %10.1f %8s\n' "$file" "$name" "$score" "${median[$name]}" \
       "$(awk -v a="${median[$name]}" -v b="${median[process]}" 'BEGIN { printf "%.2f", a / b }')"
   done
   unset median

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the fuzz targets' seed corpus: a few small pictures of each format in the variants its
 # decoder tells apart (progressive, interlaced, palette, grey, alpha, 16-bit, RLE, animation,
-# lossless, EXIF orientation), and job lines in each form. Usage: make-seeds.sh FOLDER
+# lossless, EXIF orientation), metafiles from the tests' record writer (bench/metafile-scenes.cpp),
+# and job lines in each form. Usage: make-seeds.sh FOLDER
 set -euo pipefail
 out=$1
-mkdir -p "$out"/{jpeg,png,gif,webp,bmp,jobline}
+mkdir -p "$out"/{jpeg,png,gif,webp,bmp,emf,wmf,jobline}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -42,6 +43,11 @@ make "$work/colour.png" +matte -colors 16 -type Palette "BMP3:$out/bmp/palette4.
 make "$work/colour.png" +matte -colors 64 -type Palette -compress RLE "BMP3:$out/bmp/rle8.bmp"
 make "$work/colour.png" "BMP2:$out/bmp/os2.bmp"
 make "$work/alpha.png" "BMP:$out/bmp/rgba32.bmp"
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+g++ -std=c++20 -O1 -I"$root" "$root/bench/metafile-scenes.cpp" \
+  "$root/tests/worker/imaging/support/fixture_metafile.cpp" -o "$work/metafile-seeds"
+"$work/metafile-seeds" "$out"
 
 lines=(
   "-i in.jpg -o out.jpg -a 100 100 74"

@@ -158,6 +158,7 @@ void Arc(cairo_t* cr, const RectF& rect, double start, double sweep, bool pie) {
     } else if (sweep < 0) {
         turn = -turn;
     }
+    if (!std::isfinite(from) || !std::isfinite(turn)) return;
     cairo_matrix_t saved;
     cairo_get_matrix(cr, &saved);
     cairo_translate(cr, rect.x + rx, rect.y + ry);
@@ -257,8 +258,12 @@ private:
     void Stroke(const Pen* pen, const Shape& shape);
     void FillMask(const Brush& brush, cairo_surface_t* mask);
     void DrawImage(const Image* image, const RectF& source, const cairo_matrix_t& placed);
-    void DrawText(const Font* font, const Brush& brush, const std::string& text, const RectF& box,
-                  const StringFormat& format, bool fromBaseline);
+    using Layout = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
+    Layout NewLayout(const Font* font);
+    void DrawString(const Font* font, const Brush& brush, const std::string& text, const RectF& box,
+                    const StringFormat& format);
+    void DrawRuns(const Font* font, const Brush& brush,
+                  const std::vector<std::pair<PointF, std::string>>& runs);
     std::shared_ptr<cairo_surface_t> ShapeMask(const Shape& shape, cairo_fill_rule_t rule);
     std::shared_ptr<cairo_surface_t> ClipMask(const Clip& clip);
     std::shared_ptr<cairo_surface_t> RegionMask(const Region& region, int node);
@@ -401,8 +406,11 @@ void Player::Stroke(const Pen* pen, const Shape& shape) {
     cairo_set_line_cap(cr, pen->cap);
     cairo_set_line_join(cr, pen->join);
     cairo_set_miter_limit(cr, pen->miterLimit);
+    // A pattern finer than a pixel shows as a solid line, and would cost a stroke for each dash.
     std::vector<double> dashes = pen->dashes;
-    for (double& d : dashes) d *= width;
+    double period = 0;
+    for (double& d : dashes) period += d *= width;
+    if (!(period >= 1)) dashes.clear();
     cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen->dashOffset * width);
     Paint([&] { cairo_stroke(cr); });
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -432,42 +440,45 @@ void Player::DrawImage(const Image* image, const RectF& source, const cairo_matr
     Paint([&] { cairo_fill(cr); });
 }
 
-// Text in the box as its format aligns it, or, from a baseline, starting at the box's corner.
-void Player::DrawText(const Font* font, const Brush& brush, const std::string& text, const RectF& box,
-                      const StringFormat& format, bool fromBaseline) {
-    if (!font || !brush.pattern || text.empty() || !(font->emSize > 0) || !Begin()) return;
+// A layout in the font, for text drawn under the current transform; null for a font not drawn.
+Player::Layout Player::NewLayout(const Font* font) {
+    if (!font || !(font->emSize > 0)) return {nullptr, &g_object_unref};
     // A font in units of its own keeps its size whatever the page's scale.
     double em = font->emSize;
     if (font->unit != Unit::World)
         em *= PixelsPer(font->unit, dpiY) / (PixelsPer(state.pageUnit, dpiY) * state.pageScale);
-    if (!(em > 0 && em < 1e6)) return;
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr),
-                                                                   &g_object_unref);
+    if (!(em > 0 && em < 1e6)) return {nullptr, &g_object_unref};
+    Layout layout(pango_cairo_create_layout(cr), &g_object_unref);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout.get());
-    std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> description(
-        pango_font_description_new(), &pango_font_description_free);
-    pango_font_description_set_family(description.get(),
-                                      font->family.empty() ? "sans" : font->family.c_str());
-    pango_font_description_set_absolute_size(description.get(), em * PANGO_SCALE);
-    pango_font_description_set_weight(description.get(),
-                                      font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description.get(),
-                                     font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout.get(), description.get());
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font->family.empty() ? "sans" : font->family.c_str());
+    pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
+    pango_font_description_set_weight(description, font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout.get(), description);
+    pango_font_description_free(description);
     PangoAttrList* attributes = pango_attr_list_new();
     if (font->underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font->strikeout) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(true));
     pango_layout_set_attributes(layout.get(), attributes);
     pango_attr_list_unref(attributes);
-    pango_layout_set_text(layout.get(), text.c_str(), int(text.size()));
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    return layout;
+}
 
-    const bool wraps = box.w > 0 && !(format.flags & kNoWrap) && !fromBaseline;
+// Text in the box as its format aligns it, clipped to it unless the format says not to.
+void Player::DrawString(const Font* font, const Brush& brush, const std::string& text, const RectF& box,
+                        const StringFormat& format) {
+    if (!brush.pattern || text.empty() || !Begin()) return;
+    const Layout layout = NewLayout(font);
+    if (!layout) return;
+    pango_layout_set_text(layout.get(), text.c_str(), int(text.size()));
+    const bool wraps = box.w > 0 && !(format.flags & kNoWrap);
     if (wraps) {
         pango_layout_set_width(layout.get(), int(std::min(box.w, 1e6) * PANGO_SCALE));
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
@@ -478,27 +489,40 @@ void Player::DrawText(const Font* font, const Brush& brush, const std::string& t
     }
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
-    const double textWidth = double(logical.width) / PANGO_SCALE,
-                 textHeight = double(logical.height) / PANGO_SCALE;
-    double x = box.x, y = box.y;
-    if (fromBaseline) {
-        y -= double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
-    } else {
-        const double along = std::min(format.alignment, 2u) / 2.0,
-                     across = std::min(format.lineAlignment, 2u) / 2.0;
-        if (!wraps) x += ((box.w > 0 ? box.w : 0) - textWidth) * along;
-        y += ((box.h > 0 ? box.h : 0) - textHeight) * across;
-        if (!(format.flags & kNoClip) && box.w > 0 && box.h > 0) {
-            cairo_rectangle(cr, box.x, box.y, box.w, box.h);
-            cairo_save(cr);
-            cairo_clip(cr);
-        }
+    // Near, centre or far: none, half or all of the room the text leaves.
+    const double along = std::min(format.alignment, 2u) / 2.0,
+                 across = std::min(format.lineAlignment, 2u) / 2.0;
+    double x = box.x;
+    if (!wraps) x += (std::max(box.w, 0.0) - double(logical.width) / PANGO_SCALE) * along;
+    const double y = box.y + (std::max(box.h, 0.0) - double(logical.height) / PANGO_SCALE) * across;
+    const bool clipped = !(format.flags & kNoClip) && box.w > 0 && box.h > 0;
+    if (clipped) {
+        cairo_save(cr);
+        cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+        cairo_clip(cr);
     }
     cairo_move_to(cr, x, y);
     SetSource(brush);
     Paint([&] { pango_cairo_show_layout(cr, layout.get()); });
     cairo_new_path(cr);
-    if (!fromBaseline && !(format.flags & kNoClip) && box.w > 0 && box.h > 0) cairo_restore(cr);
+    if (clipped) cairo_restore(cr);
+}
+
+// Runs of text, each starting on its baseline at its point.
+void Player::DrawRuns(const Font* font, const Brush& brush,
+                      const std::vector<std::pair<PointF, std::string>>& runs) {
+    if (!brush.pattern || runs.empty() || !Begin()) return;
+    const Layout layout = NewLayout(font);
+    if (!layout) return;
+    SetSource(brush);
+    Paint([&] {
+        for (const auto& [at, text] : runs) {
+            pango_layout_set_text(layout.get(), text.c_str(), int(text.size()));
+            cairo_move_to(cr, at.x, at.y - double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
+            pango_cairo_show_layout(cr, layout.get());
+        }
+    });
+    cairo_new_path(cr);
 }
 
 std::shared_ptr<cairo_surface_t> Player::ShapeMask(const Shape& shape, cairo_fill_rule_t rule) {
@@ -769,8 +793,8 @@ bool Player::PlayRecord(uint16_t type, uint16_t flags, Reader& in) {
         const uint8_t* text = in.Take(size_t(chars) * 2);
         const StringFormat* known = Get<StringFormat>(format);
         if (text)
-            DrawText(Get<Font>(object), BrushOf(flags, brush), Utf8(text, chars), box,
-                     known ? *known : StringFormat{}, false);
+            DrawString(Get<Font>(object), BrushOf(flags, brush), Utf8(text, chars), box,
+                       known ? *known : StringFormat{});
         return true;
     }
     case kDrawDriverString: {
@@ -783,14 +807,12 @@ bool Player::PlayRecord(uint16_t type, uint16_t flags, Reader& in) {
         if (!text || !(options & kCharacters) || at.empty() || in.Damaged() || !Invertible(m)) return true;
         const State before = state;
         state.world = Times(m, state.world);
-        const Brush fill = BrushOf(flags, brush);
-        const Font* font = Get<Font>(object);
-        if (options & kRealizedAdvance) {
-            DrawText(font, fill, Utf8(text, glyphs), {at[0].x, at[0].y, 0, 0}, {}, true);
-        } else {
-            for (uint32_t i = 0; i < glyphs; ++i)
-                DrawText(font, fill, Utf8(text + i * 2, 1), {at[i].x, at[i].y, 0, 0}, {}, true);
-        }
+        std::vector<std::pair<PointF, std::string>> runs;
+        if (options & kRealizedAdvance)
+            runs.emplace_back(at[0], Utf8(text, glyphs));
+        else
+            for (uint32_t i = 0; i < glyphs; ++i) runs.emplace_back(at[i], Utf8(text + i * 2, 1));
+        DrawRuns(Get<Font>(object), BrushOf(flags, brush), runs);
         state = before;
         return true;
     }

@@ -103,6 +103,8 @@ cairo_extend_t Extend(int32_t wrapMode) {
 
 // A brush's own transform maps its space into world units; cairo's pattern matrix goes back.
 bool SetPatternTransform(cairo_pattern_t* pattern, cairo_matrix_t transform) {
+    for (double v : {transform.xx, transform.yx, transform.xy, transform.yy, transform.x0, transform.y0})
+        if (!std::isfinite(v)) return false;
     if (cairo_matrix_invert(&transform) != CAIRO_STATUS_SUCCESS) return false;
     cairo_pattern_set_matrix(pattern, &transform);
     return true;

@@ -198,6 +198,7 @@ enum PlusRecord : uint16_t {
     kPlusDrawImage = 0x401A,
     kPlusDrawString = 0x401C,
     kPlusSetAntiAliasMode = 0x401E,
+    kPlusSetInterpolationMode = 0x4021,
 };
 constexpr uint16_t kPlusColour = 0x8000;
 
@@ -301,9 +302,10 @@ RecordBytes PlusLinearBrush(float x, float y, float w, float h, uint32_t from, u
         .U32(0);
 }
 
-RecordBytes PlusPen(uint32_t argb, float width, int lineStyle) {
+RecordBytes PlusPen(uint32_t argb, float width, int lineStyle, int caps) {
     RecordBytes pen;
-    pen.U32(kPlusVersion).U32(0).U32(lineStyle ? 0x20 : 0).U32(0).F32(width);
+    pen.U32(kPlusVersion).U32(0).U32((lineStyle ? 0x20 : 0) | (caps ? 0x06 : 0)).U32(0).F32(width);
+    if (caps) pen.U32(uint32_t(caps)).U32(uint32_t(caps));
     if (lineStyle) pen.U32(uint32_t(lineStyle));
     return pen.Bytes(PlusSolidBrush(argb).data);
 }
@@ -465,10 +467,11 @@ Emf SceneEmfPlus() {
     EmfPlus plus;
     plus.AntiAlias(true).FillRect(10, 10, 80, 50, 0xFFFF0000);
     plus.FillPolygon({{110, 10}, {190, 10}, {150, 70}}, 0xFF0000FF);
-    plus.Object(0, kPlusPen, PlusPen(0xFF00A000, 4)).DrawLines(0, {{10, 140}, {190, 90}});
+    plus.Object(0, kPlusPen, PlusPen(0xFF00A000, 4, 0, 2)).DrawLines(0, {{10, 140}, {190, 90}});
     plus.Object(1, kPlusFont, PlusFont(30, u"Liberation Sans"))
         .DrawString(1, 0xFF000000, 20, 70, 0, 0, u"Ag");
-    plus.Object(2, kPlusImage, PlusBitmap(4, 4, argb)).DrawImage(2, 4, 4, 110, 90, 80, 50);
+    plus.Record(kPlusSetInterpolationMode, 5, {}).Object(2, kPlusImage, PlusBitmap(4, 4, argb));
+    plus.DrawImage(2, 4, 4, 110, 90, 80, 50);
     return Emf(kSceneWidth, kSceneHeight).PlusRecords(plus.Finish());
 }
 

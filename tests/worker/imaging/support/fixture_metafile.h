@@ -82,8 +82,9 @@ enum PlusObjectType : uint8_t { kPlusBrush = 1, kPlusPen = 2, kPlusPath = 3, kPl
 RecordBytes PlusSolidBrush(uint32_t argb);
 // From `from` on the rectangle's left side to `to` on its right.
 RecordBytes PlusLinearBrush(float x, float y, float w, float h, uint32_t from, uint32_t to);
-// A pen `width` world units wide; with a line style (1 dash, 2 dot ...) when not 0.
-RecordBytes PlusPen(uint32_t argb, float width, int lineStyle = 0);
+// A pen `width` world units wide; with a line style (1 dash, 2 dot ...) and caps at both ends
+// (1 square, 2 round ...) when not 0.
+RecordBytes PlusPen(uint32_t argb, float width, int lineStyle = 0, int caps = 0);
 // Float points, each with its type byte (0 start, 1 line, 3 Bezier; 0x80 closes).
 RecordBytes PlusPath(const std::vector<Point>& points, const std::vector<uint8_t>& types);
 RecordBytes PlusFont(float emPixels, const std::u16string& family);
@@ -123,7 +124,8 @@ private:
 constexpr int kSceneWidth = 200, kSceneHeight = 150;
 std::vector<uint32_t> SceneBitmap();  // 0xRRGGBB, rows top-down
 Emf SceneEmf();
-// The scene in EMF+ records only (smoothed, as the GDI renderers draw it).
+// The scene in EMF+ records only (smoothed, as the GDI renderers draw it, with round caps as a
+// GDI pen has them and the bitmap stretched unsmoothed as GDI stretches it).
 Emf SceneEmfPlus();
 Wmf SceneWmf(int perInch);
 
