@@ -22,6 +22,12 @@ struct ProcessedFree {
 };
 using Processed = std::unique_ptr<libraw_processed_image_t, ProcessedFree>;
 
+// libraw reports data it could not read (past the file's end, a damaged stretch) here instead
+// of on standard error: `flag`, when given, is set.
+void OnDataError(void* flag, const char*, int) {
+    if (flag) *static_cast<bool*>(flag) = true;
+}
+
 // libraw over the file's bytes, told to develop colours as they were exposed (the camera's
 // white balance, no brightening) into sRGB, in the sensor's orientation.
 std::unique_ptr<LibRaw> OpenRawData(const FileBytes& file, Status& status) {
@@ -35,6 +41,7 @@ std::unique_ptr<LibRaw> OpenRawData(const FileBytes& file, Status& status) {
     params.gamm[0] = 1 / 2.4;
     params.gamm[1] = 12.92;
     params.user_flip = 0;
+    raw->set_dataerror_handler(OnDataError, nullptr);
     const int error = raw->open_buffer(const_cast<uint8_t*>(file.data), file.size);
     status = error == LIBRAW_SUCCESS          ? Ok
         : error == LIBRAW_FILE_UNSUPPORTED    ? UnknownImageFormat
@@ -91,7 +98,14 @@ public:
             std::unique_ptr<LibRaw> raw = OpenRawData(*file, status);
             if (!raw) return status;
             if (DecodePreview(*raw, minWidth, minHeight, out) == Ok) return Ok;
-            return Develop(*raw, minWidth, minHeight, out);
+            status = Develop(*raw, minWidth, minHeight, out);
+            if (status == Ok) return Ok;
+            // libraw reads the sensor's data whole or not at all: when it fails (cut short or
+            // damaged), the camera's preview at whatever size it has is what the file still shows.
+            Status reopened = Ok;
+            raw = OpenRawData(*file, reopened);
+            if (raw && DecodePreview(*raw, 0, 0, out) == Ok) return Ok;
+            return status;
         } catch (const std::bad_alloc&) {
             return OutOfMemory;
         }
@@ -100,19 +114,33 @@ public:
 private:
     Status DecodePreview(LibRaw& raw, int minWidth, int minHeight, Raster& out) const {
         if (raw.unpack_thumb() != LIBRAW_SUCCESS) return GenericError;
+        // libraw reads a preview a little past the end of a file cut short: those bytes are
+        // not the picture's.
+        const libraw_internal_data_t& internal = *raw.get_internal_data_pointer();
+        const uint64_t at = uint64_t(std::max<INT64>(internal.internal_data.toffset, 0));
+        const uint64_t length = raw.imgdata.thumbnail.tlength;
+        // Without a preview of its own, libraw may offer the sensor's data as one.
+        const uint64_t data = uint64_t(std::max<INT64>(internal.unpacker_data.data_offset, 0));
+        if (at <= data && data < at + length) return GenericError;
+        const uint64_t missing = length - std::min(length, file->size > at ? file->size - at : 0);
         int error = 0;
         Processed preview(raw.dcraw_make_mem_thumb(&error));
-        if (!preview) return GenericError;
+        if (!preview || length == 0 || missing >= preview->data_size) return GenericError;
         if (preview->type == LIBRAW_IMAGE_BITMAP) {
             if (preview->width < minWidth || preview->height < minHeight ||
                 !SameShape(preview->width, preview->height, width, height))
                 return GenericError;
-            return CopyProcessed(*preview, out);
+            Raster raster;
+            if (Status s = CopyProcessed(*preview, raster); s != Ok) return s;
+            if (!PaintMissingRows(raster, int(uint64_t(raster.height) * (length - missing) / length)))
+                return GenericError;
+            out = std::move(raster);
+            return Ok;
         }
         if (preview->type != LIBRAW_IMAGE_JPEG) return GenericError;
         std::unique_ptr<Decoder> jpeg;
-        auto bytes =
-            std::make_shared<FileBytes>(HeldBytes(preview->data, preview->data + preview->data_size));
+        auto bytes = std::make_shared<FileBytes>(
+            HeldBytes(preview->data, preview->data + (preview->data_size - missing)));
         preview.reset();
         if (OpenJpeg(std::move(bytes), jpeg) != Ok) return GenericError;
         if (jpeg->Width() < minWidth || jpeg->Height() < minHeight ||
@@ -126,7 +154,11 @@ private:
         const bool halfCovers = width / 2 >= minWidth && height / 2 >= minHeight;
         const bool fullFits = photosites * (kRawBytes + kDevelopedBytes) <= RemainingMemory();
         raw.imgdata.params.half_size = halfCovers || !fullFits ? 1 : 0;
-        if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return GenericError;
+        // Data libraw could not read it fills in with zeros: that is no picture.
+        bool damaged = false;
+        raw.set_dataerror_handler(OnDataError, &damaged);
+        if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS || damaged)
+            return GenericError;
         int error = 0;
         Processed image(raw.dcraw_make_mem_image(&error));
         if (!image) return error == LIBRAW_UNSUFFICIENT_MEMORY ? OutOfMemory : GenericError;

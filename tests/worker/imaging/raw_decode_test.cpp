@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "tests/worker/imaging/support/fixture_chart.h"
 #include "tests/worker/imaging/support/fixture_dng.h"
 #include "tests/worker/imaging/support/fixture_tiff.h"
@@ -84,6 +87,52 @@ TEST(RawDevelop, APlainTiffWithAMakerStaysTiff) {
     EXPECT_TRUE(fixture::Matches(d.raster, chart));
     EXPECT_EQ(fixture::Decode(imaging::OpenRaw, jpeg_fixture::ReadFile(folder / "scan.tif")).open,
               imaging::UnknownImageFormat);
+}
+
+// The sensor's data of a DNG with a preview moved past the end of the file, as a copy cut off
+// in it leaves a camera's file whose directories come first.
+std::vector<uint8_t> WithSensorDataCut(std::vector<uint8_t> dng) {
+    auto get = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | dng.at(at + size_t(i));
+        return v;
+    };
+    auto entry = [&](size_t directory, uint32_t tag) {
+        for (size_t e = 0, n = get(directory, 2); e < n; ++e)
+            if (get(directory + 2 + e * 12, 2) == tag) return directory + 2 + e * 12;
+        throw std::runtime_error("no tag " + std::to_string(tag));
+    };
+    const size_t sensor = get(entry(get(4, 4), 330) + 8, 4);  // the sub-IFD
+    const size_t offsets = entry(sensor, 273), strips = get(offsets + 4, 4);
+    const size_t values = strips == 1 ? offsets + 8 : get(offsets + 8, 4);
+    for (size_t i = 0; i < strips; ++i) {
+        const uint32_t nearTheEnd = uint32_t(dng.size() - 16);
+        for (int b = 0; b < 4; ++b) dng[values + i * 4 + size_t(b)] = uint8_t(nearTheEnd >> (8 * b));
+    }
+    return dng;
+}
+
+// libraw reads the sensor's data whole or not at all (it reports the end of the file): cut in
+// it, a camera's file shows its preview at the preview's own size, or without one, nothing.
+TEST(RawDamage, ACutInTheSensorsDataLeavesThePreviewOrNothing) {
+    const Picture chart = fixture::ColourChart();
+    const auto bare = fixture::DirectoryFirst(MakeDng(chart, {}));
+    for (size_t keep : {bare.size() / 3, bare.size() * 2 / 3, bare.size() * 9 / 10}) {
+        const auto d = fixture::Decode(imaging::OpenRaw, {bare.begin(), bare.begin() + long(keep)});
+        EXPECT_EQ(d.open, imaging::Ok) << keep << " bytes";
+        EXPECT_NE(d.decode, imaging::Ok) << keep << " bytes";
+        EXPECT_TRUE(d.raster.pixels.empty());
+    }
+    DngSpec spec;
+    spec.previewWidth = chart.width;
+    spec.previewHeight = chart.height;
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenPicture(fixture::Bytes(WithSensorDataCut(MakeDng(chart, spec))), decoder),
+              imaging::Ok);
+    imaging::Raster raster;
+    ASSERT_EQ(decoder->Decode(chart.width * 2, chart.height * 2, raster), imaging::Ok);
+    EXPECT_EQ(raster.width, chart.width);
+    EXPECT_EQ(fixture::PixelAt(raster, 5, 5), spec.previewColour);
 }
 
 TEST(RawDamage, CutFilesFailCleanly) {
