@@ -142,7 +142,7 @@ TEST(HostileInput, IsRefusedOrConvertedQuicklyWithinItsBudget) {
             RunWorker({"-i", box / "in.jpg", "-o", box / "out.jpg", "-a", "100", "100", "74"});
         EXPECT_EQ(outcome.exitStatus, input.exitStatus) << outcome.standardError;
         if (input.exitStatus == 0) {
-            const std::optional<JpegFacts> facts = ReadJpeg(box / "out.jpg");
+            const std::optional<jpeg_fixture::Readback> facts = ReadJpeg(box / "out.jpg");
             ASSERT_TRUE(facts);
             EXPECT_EQ(facts->width, 100);
             EXPECT_EQ(box.Listing(), (std::vector<std::string>{"in.jpg", "out.jpg"}));

@@ -78,7 +78,7 @@ TEST_F(OneLoad, DrawsEachOutputAsItsOwnJobWould) {
     // job's; the smaller comes from the larger decode, at its own size.
     RunBoth("in.jpg", {{"-a", "100", "100", "74"}, {"-m", "70", "500", "330"}});
     EXPECT_EQ(ReadBytes(box / "one-1.jpg"), ReadBytes(box / "own-1.jpg"));
-    std::optional<JpegFacts> thumbnail = ReadJpeg(box / "one-0.jpg");
+    std::optional<jpeg_fixture::Readback> thumbnail = ReadJpeg(box / "one-0.jpg");
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 100);
     EXPECT_EQ(thumbnail->height, 74);

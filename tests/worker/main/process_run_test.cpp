@@ -86,7 +86,7 @@ TEST_F(WorkerRun, ReadsTheJobLineByItsPositions) {
         } else {
             EXPECT_EQ(outcome.standardError, "");
             EXPECT_EQ(outcome.exitStatus, 0);
-            std::optional<JpegFacts> facts = ReadJpeg(box / row.written);
+            std::optional<jpeg_fixture::Readback> facts = ReadJpeg(box / row.written);
             ASSERT_TRUE(facts);
             EXPECT_EQ(facts->width, row.width);
             EXPECT_EQ(facts->height, row.height);
@@ -103,7 +103,7 @@ TEST_F(WorkerRun, WritesAThreeChannelJpegWithTheQualityAsked) {
             {"-i", box / "in.jpg", "-o", box / "out.data", "-m", std::to_string(quality), "500", "330"});
         EXPECT_EQ(outcome.exitStatus, 0);
         // JPEG whatever the output's extension.
-        std::optional<JpegFacts> facts = ReadJpeg(box / "out.data");
+        std::optional<jpeg_fixture::Readback> facts = ReadJpeg(box / "out.data");
         ASSERT_TRUE(facts);
         EXPECT_EQ(facts->components, 3);
         EXPECT_FALSE(facts->progressive);
@@ -132,7 +132,7 @@ TEST_F(WorkerRun, TakesWizardShapedPathsWholeEvenWithOptionTexts) {
         arguments.insert(arguments.end(), row.conversion.begin(), row.conversion.end());
         WorkerOutcome outcome = RunWorker(arguments);
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-        std::optional<JpegFacts> facts = ReadJpeg(box / row.output);
+        std::optional<jpeg_fixture::Readback> facts = ReadJpeg(box / row.output);
         ASSERT_TRUE(facts);
         EXPECT_EQ(facts->width, row.width);
         EXPECT_EQ(facts->height, row.height);
@@ -250,7 +250,7 @@ TEST_F(WorkerRun, TakesRelativePathsFromItsOwnFolder) {
             .Finish();
     fs::current_path(previous);
     EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-    std::optional<JpegFacts> facts = ReadJpeg(box / "bin/out.jpg");
+    std::optional<jpeg_fixture::Readback> facts = ReadJpeg(box / "bin/out.jpg");
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->width, 30);
     EXPECT_TRUE(fs::is_empty(box.path() / "elsewhere"));

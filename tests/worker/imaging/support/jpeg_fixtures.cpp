@@ -142,6 +142,9 @@ Readback ReadJpeg(const std::vector<uint8_t>& bytes, int eighths) {
     jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
     for (int m = 1; m < 16; ++m) jpeg_save_markers(&cinfo, JPEG_APP0 + m, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    result.components = cinfo.num_components;
+    result.progressive = jpeg_has_multiple_scans(&cinfo);
+    if (cinfo.quant_tbl_ptrs[0]) result.firstLuminanceQuantizer = cinfo.quant_tbl_ptrs[0]->quantval[0];
     cinfo.out_color_space = JCS_RGB;
     cinfo.scale_num = unsigned(eighths);
     cinfo.scale_denom = 8;

@@ -46,6 +46,9 @@ struct Readback {
     bool baseline = false;     // a baseline frame (SOF0) with 8-bit Huffman-coded samples
     bool hasMetadata = false;  // any APP1..APP15 or comment marker
     int lumaSampling[2] = {};  // the luma component's sampling factors across and down
+    int components = 0;        // as stored: 1 grey, 3 colour, 4 CMYK
+    bool progressive = false;
+    int firstLuminanceQuantizer = 0;  // the DC entry of quantization table 0
     std::vector<uint8_t> rgb;
     std::array<int, 3> At(int x, int y) const;
 };

@@ -3,21 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "tests/worker/imaging/support/jpeg_fixtures.h"
+
 namespace worker_test {
 
 // Writes a width by height RGB JPEG of a colour gradient.
 void WriteJpeg(const std::string& path, int width, int height);
 
-struct JpegFacts {
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    bool progressive = false;
-    int firstLuminanceQuantizer = 0;  // the DC entry of quantization table 0
-};
-
 // Decodes the whole file; nullopt when it is no complete JPEG.
-std::optional<JpegFacts> ReadJpeg(const std::string& path);
+std::optional<jpeg_fixture::Readback> ReadJpeg(const std::string& path);
 
 // The DC entry of libjpeg's luminance table scaled to a quality, as jpeg_set_quality makes it.
 int StandardLuminanceDc(int quality);
