@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
+#include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/HeifPlanes.h"
 #include "worker/imaging/Lcms.h"
@@ -49,14 +49,51 @@ Status StatusOf(const heif_error& error) {
     return GenericError;
 }
 
-// The file's primary picture; the context lives as long as any handle of it.
-Status OpenPrimary(const FileBytes& file, Context& context, Handle& primary) {
-    context.reset(heif_context_alloc());
-    if (!context) return OutOfMemory;
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
-    heif_error error =
-        heif_context_read_from_memory_without_copy(context.get(), file.data, file.size, nullptr);
+// The length a file's boxes claim when it was cut short amid its last box, the pictures' data
+// ('mdat'), or 0 when it was not cut there.
+uint64_t ClaimedLength(const uint8_t* data, size_t size) {
+    for (uint64_t at = 0; size - at >= 8;) {
+        uint64_t length = ReadBe32(data + at), header = 8;
+        if (length == 1) {
+            if (size - at < 16) return 0;
+            length = uint64_t{ReadBe32(data + at + 8)} << 32 | ReadBe32(data + at + 12), header = 16;
+        }
+        if (length < header) return 0;  // 0 runs to the end of the file, which then claims nothing
+        if (length > size - at) return std::memcmp(data + at + 4, "mdat", 4) == 0 ? at + length : 0;
+        at += length;
+    }
+    return 0;
+}
+
+// The file's primary picture; the context lives as long as any handle of it. libheif refuses a
+// file whose pictures' data is cut short, so such a file is read again padded with zeros to the
+// length it claims (`padded`, which must outlive the context): the pictures whose data runs into
+// the zeros are painted grey (HeifPlanes.h), one at a time, and those before the cut decode.
+Status OpenPrimary(const FileBytes& file, std::shared_ptr<const HeldBytes>& padded, Context& context,
+                   Handle& primary) {
+    auto read = [&](const uint8_t* data, size_t size) {
+        context.reset(heif_context_alloc());
+        if (!context) return heif_error{heif_error_Memory_allocation_error, heif_suberror_Unspecified, ""};
+        heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
+        return heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr);
+    };
+    heif_error error = padded ? read(padded->data(), padded->size()) : read(file.data, file.size);
+    if (Failed(error) && error.subcode == heif_suberror_End_of_data && !padded) {
+        const uint64_t claimed = ClaimedLength(file.data, file.size);
+        // Zeros that the data present cannot back would only cost memory and time.
+        if (claimed <= file.size || claimed > kMaxFileBytes || !BacksItsSize(file.size, claimed, 1))
+            return StatusOf(error);
+        try {
+            auto bytes = std::make_shared<HeldBytes>(size_t(claimed));
+            std::copy_n(file.data, file.size, bytes->begin());
+            padded = std::move(bytes);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        error = read(padded->data(), padded->size());
+    }
     if (Failed(error)) return StatusOf(error);
+    if (padded) heif_context_set_max_decoding_threads(context.get(), 0);
     heif_image_handle* handle = nullptr;
     error = heif_context_get_primary_image_handle(context.get(), &handle);
     if (Failed(error)) return StatusOf(error);
@@ -176,15 +213,16 @@ Status Interleave(const heif_image* image, Raster& raster) {
 
 class HeifDecoder final : public Decoder {
 public:
-    HeifDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha)
-        : Decoder(std::move(file), w, h), alpha(alpha) {}
+    HeifDecoder(std::shared_ptr<const FileBytes> file, std::shared_ptr<const HeldBytes> padded, int w, int h,
+                bool alpha)
+        : Decoder(std::move(file), w, h), padded(std::move(padded)), alpha(alpha) {}
 
     bool HasAlpha() const override { return alpha; }
 
     Status Decode(int minWidth, int minHeight, Raster& out) override {
         Context context;
         Handle primary;
-        if (Status s = OpenPrimary(*file, context, primary); s != Ok) return s;
+        if (Status s = OpenPrimary(*file, padded, context, primary); s != Ok) return s;
         Handle thumbnail = CoveringThumbnail(primary.get(), minWidth, minHeight);
         const heif_image_handle* handle = thumbnail ? thumbnail.get() : primary.get();
         const int shownWidth = heif_image_handle_get_width(handle),
@@ -204,16 +242,22 @@ public:
         if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx))) nclx = nullptr;
         const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedNclx(nclx);
         request.nclx = nclx;
+        request.convert = !alpha;
+        request.cut = padded != nullptr;
 
         heif_image* decoded = nullptr;
         heif_error error;
         {
-            // With alpha, libheif is left to pair the planes with the alpha item's.
-            std::optional<PlaneRequestScope> scope;
-            if (!alpha) scope.emplace(request);
+            PlaneRequestScope scope(request);
             error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_444, nullptr);
         }
         if (Failed(error)) return StatusOf(error);
+        // As for the other codecs, grey that a few pictures cannot back is no picture.
+        const uint64_t pictures = uint64_t(request.decodedPictures) + uint64_t(request.missingPictures);
+        if (request.missingPictures > 0 &&
+            !BacksItsSize(uint64_t(request.decodedPictures), pictures,
+                          uint64_t(request.lastWidth) * uint64_t(request.lastHeight) * 3))
+            return GenericError;
         const HeifImage image(decoded);
         Raster raster;
         if (Status s = Interleave(image.get(), raster); s != Ok) return s;
@@ -224,6 +268,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const HeldBytes> padded;
     bool alpha;
 };
 
@@ -241,11 +286,12 @@ extern "C" Status pictavo_open_heif(std::shared_ptr<const FileBytes> file, std::
         return NotImplemented;
     Context context;
     Handle primary;
-    if (Status s = OpenPrimary(*file, context, primary); s != Ok) return s;
+    std::shared_ptr<const HeldBytes> padded;
+    if (Status s = OpenPrimary(*file, padded, context, primary); s != Ok) return s;
     const int w = heif_image_handle_get_width(primary.get()), h = heif_image_handle_get_height(primary.get());
     if (Status s = CheckDecodedSize(w, h); s != Ok) return s;
     try {
-        out = std::make_unique<HeifDecoder>(std::move(file), w, h,
+        out = std::make_unique<HeifDecoder>(std::move(file), std::move(padded), w, h,
                                             heif_image_handle_has_alpha_channel(primary.get()) != 0);
     } catch (const std::bad_alloc&) {
         return OutOfMemory;

@@ -70,9 +70,11 @@ int DecodePicture(Av1Decoder& decoder, Dav1dPicture& picture) {
 }
 
 heif_error DecodeImage(void* raw, heif_image** out) {
+    Av1Decoder& decoder = *static_cast<Av1Decoder*>(raw);
+    // AV1 data may end in a few zeros of its own, hardly ever in this many.
+    if (CutShort(decoder.data.data(), decoder.data.size(), 16)) return MissingHeifImage(out);
     Dav1dPicture picture{};
-    if (DecodePicture(*static_cast<Av1Decoder*>(raw), picture) < 0)
-        return DecoderError(heif_suberror_Unspecified);
+    if (DecodePicture(decoder, picture) < 0) return DecoderError(heif_suberror_Unspecified);
     DecodedPlanes planes;
     planes.width = picture.p.w;
     planes.height = picture.p.h;

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/HeifPlanes.h"
 
 namespace imaging {
@@ -10,6 +11,7 @@ namespace {
 
 struct HevcDecoder {
     de265_decoder_context* context = de265_new_decoder();
+    bool cut = false;
     ~HevcDecoder() { de265_free_decoder(context); }
 };
 
@@ -34,10 +36,12 @@ void FreeDecoder(void* decoder) { delete static_cast<HevcDecoder*>(decoder); }
 heif_error PushData(void* raw, const void* data, size_t size) {
     auto* decoder = static_cast<HevcDecoder*>(raw);
     const auto* bytes = static_cast<const uint8_t*>(data);
+    // No NAL unit holds three zeros in a row: its encoder escapes them.
+    if (CutShort(bytes, size, 3)) decoder->cut = true;
+    if (decoder->cut) return kDecoderOk;
     for (size_t at = 0; at < size;) {
         if (size - at < 4) return DecoderError(heif_suberror_End_of_data);
-        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const uint32_t length = ReadBe32(bytes + at);
         at += 4;
         if (length > size - at) return DecoderError(heif_suberror_End_of_data);
         if (de265_push_NAL(decoder->context, bytes + at, int(length), 0, nullptr) != DE265_OK)
@@ -86,6 +90,7 @@ heif_error ToHeifImage(const de265_image* image, heif_image** out) {
 
 // The last picture the data makes, as libheif's own decoder takes it.
 heif_error DecodeImage(void* raw, heif_image** out) {
+    if (static_cast<HevcDecoder*>(raw)->cut) return MissingHeifImage(out);
     de265_decoder_context* context = static_cast<HevcDecoder*>(raw)->context;
     de265_flush_data(context);
     *out = nullptr;

@@ -12,7 +12,7 @@
 namespace imaging {
 namespace {
 
-std::atomic<const PlaneRequest*> currentRequest{nullptr};
+std::atomic<PlaneRequest*> currentRequest{nullptr};
 
 struct ImageRelease {
     void operator()(heif_image* i) const { heif_image_release(i); }
@@ -257,7 +257,7 @@ heif_error DecoderError(heif_suberror_code subcode) {
     return {heif_error_Decoder_plugin_error, subcode, "the picture's data does not decode"};
 }
 
-PlaneRequestScope::PlaneRequestScope(const PlaneRequest& request) { currentRequest.store(&request); }
+PlaneRequestScope::PlaneRequestScope(PlaneRequest& request) { currentRequest.store(&request); }
 PlaneRequestScope::~PlaneRequestScope() { currentRequest.store(nullptr); }
 
 int DecoderThreads() { return int(std::min<size_t>(platform::CpuCount(), 8)); }
@@ -269,15 +269,54 @@ unsigned FramePixelLimit() {
                                          kMaxDecodedPixels));
 }
 
-heif_error MakeHeifImage(const DecodedPlanes& planes, heif_image** out) {
+bool CutShort(const uint8_t* data, size_t size, size_t zeros) {
     const PlaneRequest* request = currentRequest.load();
+    return request && request->cut && size >= zeros &&
+        std::all_of(data + size - zeros, data + size, [](uint8_t b) { return b == 0; });
+}
+
+heif_error MissingHeifImage(heif_image** out) {
+    PlaneRequest* request = currentRequest.load();
+    if (!request || !request->convert || request->decodedPictures == 0)
+        return DecoderError(heif_suberror_End_of_data);
+    heif_image* image = nullptr;
+    const int depth = request->lastBitDepth;
+    if (heif_error error = NewRgbImage(request->lastWidth, request->lastHeight, depth, &image);
+        error.code != heif_error_Ok)
+        return error;
+    for (heif_channel channel : {heif_channel_R, heif_channel_G, heif_channel_B}) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, channel, &stride);
+        for (int y = 0; y < request->lastHeight; ++y) {
+            uint8_t* row = plane + size_t(stride) * y;
+            if (depth == 8)
+                std::fill_n(row, request->lastWidth, uint8_t{128});
+            else
+                std::fill_n(reinterpret_cast<uint16_t*>(row), request->lastWidth,
+                            uint16_t(128 << (depth - 8)));
+        }
+    }
+    ++request->missingPictures;
+    *out = image;
+    return kDecoderOk;
+}
+
+heif_error MakeHeifImage(const DecodedPlanes& planes, heif_image** out) {
+    PlaneRequest* request = currentRequest.load();
+    if (request && request->cut) {
+        ++request->decodedPictures;
+        request->lastWidth = planes.width;
+        request->lastHeight = planes.height;
+        request->lastBitDepth = planes.bitDepth;
+    }
     // Only a picture decoded whole is the item the colour box describes; a grid's tiles keep their stream's.
     const bool whole =
         request && planes.width == request->codedWidth && planes.height == request->codedHeight;
     const int matrix = whole && request->nclx ? request->nclx->matrix_coefficients : planes.matrix;
     const bool fullRange = whole && request->nclx ? request->nclx->full_range_flag != 0 : planes.fullRange;
     Conversion conversion;
-    if (request && ConversionFor(matrix, fullRange, planes.chroma == heif_chroma_monochrome, conversion)) {
+    if (request && request->convert &&
+        ConversionFor(matrix, fullRange, planes.chroma == heif_chroma_monochrome, conversion)) {
         if (whole && request->mayShrink && request->minWidth > 0 && request->minHeight > 0) {
             const ShrinkFactors factors =
                 ShrinkFactorsTo(planes.width, planes.height, request->minWidth, request->minHeight);

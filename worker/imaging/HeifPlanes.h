@@ -23,12 +23,23 @@ struct PlaneRequest {
     bool mayShrink = false;
     // The colour box's description, which libheif prefers to the stream's own; null for none.
     const heif_color_profile_nclx* nclx = nullptr;
+    // False to leave libheif the planes as they are (a picture with alpha, which it pairs with them).
+    bool convert = true;
+    // Set for a file cut short and padded with zeros to the length it claims: a picture whose data
+    // runs into the zeros is painted grey, as large as the last that decoded before it. libheif
+    // then decodes one picture at a time, which these count.
+    bool cut = false;
+    int decodedPictures = 0;
+    int missingPictures = 0;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    int lastBitDepth = 8;
 };
 
 // Holds the request while it lives; the decoders read it from every thread libheif decodes on.
 class PlaneRequestScope {
 public:
-    explicit PlaneRequestScope(const PlaneRequest& request);
+    explicit PlaneRequestScope(PlaneRequest& request);
     ~PlaneRequestScope();
     PlaneRequestScope(const PlaneRequestScope&) = delete;
     PlaneRequestScope& operator=(const PlaneRequestScope&) = delete;
@@ -52,6 +63,13 @@ struct DecodedPlanes {
     int matrix = 2;
     bool fullRange = false;
 };
+
+// Whether a picture's coded data ran into the zeros a cut file was padded with: it ends in `zeros`
+// zero bytes, more than the codec's data ends in.
+bool CutShort(const uint8_t* data, size_t size, size_t zeros);
+// The picture for libheif where a cut file's data is missing: neutral grey, or a failure when no
+// picture has decoded before it (or the picture has alpha, which grey would not stand for).
+heif_error MissingHeifImage(heif_image** out);
 
 // The picture for libheif: RGB when the request lets us convert the planes (shrunk when it lets
 // us and that helps), otherwise the planes copied as they are.

@@ -3,6 +3,7 @@
 // for small sizes, alpha; damaged files fail cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_chart.h"
@@ -197,6 +198,32 @@ TEST(HeifAlpha, AlphaIsKeptStraight) {
     EXPECT_EQ(fixture::PixelAt(d.raster, 5, 6).a, 255);
     EXPECT_EQ(fixture::PixelAt(d.raster, 16, 6).a, 128);
     EXPECT_EQ(fixture::PixelAt(d.raster, 27, 6).a, 0);
+}
+
+// A grid cut short amid its pictures' data shows the tiles whose data is whole and grey for the
+// rest; cut within its first tile, nothing of it decodes.
+TEST(HeifDamage, ACutGridShowsItsWholeTilesAndGreyForTheRest) {
+    Encoded encoded;
+    const auto whole = encoded.Make(kAvif, Magnified(fixture::ColourChart(), 4), "-g 3x2");  // 88 x 104 tiles
+    const auto full = fixture::Decode(imaging::OpenHeif, whole);
+    ASSERT_EQ(full.decode, imaging::Ok);
+    const char tag[] = "mdat";
+    const size_t data = size_t(std::search(whole.begin(), whole.end(), tag, tag + 4) - whole.begin()) + 4;
+    ASSERT_LT(data, whole.size());
+
+    const auto cut =
+        fixture::Decode(imaging::OpenHeif, {whole.begin(), whole.end() - long(whole.size() - data) / 3});
+    ASSERT_EQ(cut.open, imaging::Ok);
+    ASSERT_EQ(cut.decode, imaging::Ok);
+    ASSERT_EQ(cut.width, full.width);
+    for (int y = 0; y < 104; ++y)
+        for (int x = 0; x < 88; ++x)
+            ASSERT_EQ(fixture::PixelAt(cut.raster, x, y), fixture::PixelAt(full.raster, x, y));
+    for (const auto& [x, y] : {std::pair{200, 150}, std::pair{263, 207}})
+        EXPECT_EQ(fixture::PixelAt(cut.raster, x, y), (fixture::Rgba{128, 128, 128, 255})) << x << ", " << y;
+
+    const auto first = fixture::Decode(imaging::OpenHeif, {whole.begin(), whole.begin() + long(data) + 40});
+    EXPECT_TRUE(first.open != imaging::Ok || first.decode != imaging::Ok);
 }
 
 TEST(HeifDamage, CutAndForeignFilesFailCleanly) {
