@@ -1,4 +1,4 @@
-// An album from a folder of EMF and WMF pictures, made by pictavo-cli with the real worker:
+// An album from a folder of EMF (GDI and EMF+ records) and WMF pictures, made by pictavo-cli with the real worker:
 // every tile and display copy is the drawing, not a blank or broken picture.
 #include <QImage>
 #include <gtest/gtest.h>
@@ -18,14 +18,16 @@ void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 TEST(CliMetafileAlbum, EveryPictureGetsItsDrawingAsTileAndCopy) {
     CliJob job;
     Write(job.source / "chart.emf", fixture::SceneEmf().Finish());
+    Write(job.source / "plus.emf", fixture::SceneEmfPlus().Finish());
     Write(job.source / "clip.wmf", fixture::SceneWmf(1440).Finish());
     // Old names in capitals keep them, as earlier albums named them.
     Write(job.source / "OLD.WMF", fixture::SceneWmf(0).Finish());
     const ProgramResult result = job.Run();
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ListedPictures(job.target), (std::vector<std::string>{"chart.jpg", "clip.jpg", "OLD.WMF"}));
+    EXPECT_EQ(ListedPictures(job.target),
+              (std::vector<std::string>{"chart.jpg", "clip.jpg", "OLD.WMF", "plus.jpg"}));
 
-    for (const std::string name : {"chart.jpg", "clip.jpg", "OLD.WMF"}) {
+    for (const std::string name : {"chart.jpg", "clip.jpg", "OLD.WMF", "plus.jpg"}) {
         SCOPED_TRACE(name);
         const QImage thumb(QString::fromStdString((job.target / ("thumb_" + name)).string()), "JPEG");
         const QImage copy(QString::fromStdString((job.target / ("org_" + name)).string()), "JPEG");
