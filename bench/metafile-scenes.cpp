@@ -1,7 +1,8 @@
 // Writes the metafile tests' scene into FOLDER/emf and FOLDER/wmf in each form (GDI, EMF+ only,
 // dual, placeable WMF in twips, WMF without that header), and an EMF+ file with a record of each
 // kind the renderer draws: the pictures of bench/metafile.sh and the metafile fuzz targets' seeds,
-// so that mutations start from every record's reader.
+// so that mutations start from every record's reader. FOLDER/emfplus has the EMF+ records of
+// both (after their header) for the fuzz target that takes records.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,7 +33,7 @@ const std::vector<uint8_t> kPng = {
     0x80, 0x60, 0x81, 0x68, 0x04, 0xEB, 0x3F, 0x4C, 0x1A, 0x22, 0x0F, 0x00, 0x6D, 0xE2, 0x17, 0xE9, 0x58,
     0x06, 0x47, 0xCA, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-std::vector<uint8_t> EveryRecord() {
+EmfPlus EveryRecord() {
     EmfPlus p;
     const RecordBytes triangle = fixture::PlusPath(
         {{10, 10}, {90, 10}, {50, 80}, {20, 60}, {10, 40}, {10, 10}}, {0, 1, 1, 3, 3, 0x83});
@@ -134,8 +135,7 @@ std::vector<uint8_t> EveryRecord() {
                  .U32(2)
                  .Bytes(Rect(0, 0, 4, 4).data)
                  .Bytes(Points({{90, 50}, {60, 50}, {90, 80}}).data));
-    p.Record(0x4023, 1, {}).FillRect(0, 0, 10, 10, 0x40FF0000);
-    return fixture::Emf(100, 100).PlusRecords(p.Finish()).Finish();
+    return p.Record(0x4023, 1, {}).FillRect(0, 0, 10, 10, 0x40FF0000);
 }
 
 }  // namespace
@@ -143,7 +143,8 @@ std::vector<uint8_t> EveryRecord() {
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string folder = argv[1];
-    for (const char* format : {"emf", "wmf"}) std::filesystem::create_directories(folder + "/" + format);
+    for (const char* format : {"emf", "wmf", "emfplus"})
+        std::filesystem::create_directories(folder + "/" + format);
     const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder + "/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
@@ -158,7 +159,13 @@ int main(int argc, char** argv) {
               .SolidBrush(fixture::ColourRef(255, 0, 0))
               .Rectangle(10, 10, 90, 60)
               .Finish());
-    write("emf/every-record.emf", EveryRecord());
+    write("emf/every-record.emf", fixture::Emf(100, 100).PlusRecords(EveryRecord().Finish()).Finish());
+    constexpr long kHeader = 28;
+    for (const auto& [name, plus] :
+         {std::pair{"scene", fixture::ScenePlusRecords()}, {"every-record", EveryRecord()}}) {
+        const std::vector<uint8_t> records = plus.Finish();
+        write(std::string("emfplus/") + name, {records.begin() + kHeader, records.end()});
+    }
     write("wmf/scene.wmf", fixture::SceneWmf(1440).Finish());
     write("wmf/scene-window.wmf", fixture::SceneWmf(0).Finish());
     return 0;

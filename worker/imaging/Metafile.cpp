@@ -21,28 +21,6 @@ std::filesystem::path& RendererPath() {
     return path;
 }
 
-// A picture file inside a metafile's records, decoded by the worker's codecs within the job's
-// budget. A metafile inside one is refused, so that drawings do not nest.
-int32_t DecodeEmbeddedPicture(const uint8_t* bytes, size_t size, EmbeddedPicture& out) {
-    if (!bytes || size == 0) return InvalidParameter;
-    HeldBytes copy(bytes, bytes + size);
-    std::unique_ptr<Decoder> decoder;
-    if (Status s = OpenPicture(std::make_shared<FileBytes>(std::move(copy)), decoder); s != Ok) return s;
-    if (decoder->Scalable()) return NotImplemented;
-    Raster raster;
-    if (Status s = decoder->Decode(decoder->Width(), decoder->Height(), raster); s != Ok) return s;
-    if (raster.channels != 3 && raster.channels != 4) return NotImplemented;
-    const size_t pixels = size_t(raster.width) * size_t(raster.height);
-    out.width = raster.width, out.height = raster.height;
-    out.rgba.resize(pixels * 4);
-    for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t* p = raster.pixels.data() + i * raster.channels;
-        std::memcpy(&out.rgba[i * 4], p, 3);
-        out.rgba[i * 4 + 3] = raster.channels == 4 ? p[3] : 255;
-    }
-    return Ok;
-}
-
 // What ends the records when a damaged tail is left off.
 std::vector<uint8_t> EndRecord(MetafileFormat format) {
     if (format == MetafileFormat::Emf)
@@ -104,6 +82,26 @@ private:
 };
 
 }  // namespace
+
+int32_t DecodeEmbeddedPicture(const uint8_t* bytes, size_t size, EmbeddedPicture& out) {
+    if (!bytes || size == 0) return InvalidParameter;
+    HeldBytes copy(bytes, bytes + size);
+    std::unique_ptr<Decoder> decoder;
+    if (Status s = OpenPicture(std::make_shared<FileBytes>(std::move(copy)), decoder); s != Ok) return s;
+    if (decoder->Scalable()) return NotImplemented;
+    Raster raster;
+    if (Status s = decoder->Decode(decoder->Width(), decoder->Height(), raster); s != Ok) return s;
+    if (raster.channels != 3 && raster.channels != 4) return NotImplemented;
+    const size_t pixels = size_t(raster.width) * size_t(raster.height);
+    out.width = raster.width, out.height = raster.height;
+    out.rgba.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = raster.pixels.data() + i * raster.channels;
+        std::memcpy(&out.rgba[i * 4], p, 3);
+        out.rgba[i * 4 + 3] = raster.channels == 4 ? p[3] : 255;
+    }
+    return Ok;
+}
 
 int64_t PixelsAt96Dpi(int64_t length, double perInch) {
     return int64_t(std::nearbyint(double(length) * 96.0 / perInch));

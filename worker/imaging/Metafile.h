@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/MetafileRenderer.h"
 
 namespace imaging {
 
@@ -41,6 +42,10 @@ struct MetafileFrame {
 // the bounds above.
 Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
                     const MetafileFrame& frame, int64_t width, int64_t height, std::unique_ptr<Decoder>& out);
+
+// A picture file embedded in a metafile's records, decoded by the worker's own codecs (an
+// EmbeddedPictureDecoder); a metafile inside one is refused, so that drawings do not nest.
+int32_t DecodeEmbeddedPicture(const uint8_t* bytes, size_t size, EmbeddedPicture& out);
 
 // The renderer module the decoders load; beside the running program unless set here.
 void UseMetafileRenderer(const std::filesystem::path& module);

@@ -461,7 +461,7 @@ std::vector<uint32_t> SceneBitmap() {
             0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
 }
 
-Emf SceneEmfPlus() {
+EmfPlus ScenePlusRecords() {
     std::vector<uint32_t> argb;
     for (uint32_t rgb : SceneBitmap()) argb.push_back(0xFF000000 | rgb);
     EmfPlus plus;
@@ -471,9 +471,10 @@ Emf SceneEmfPlus() {
     plus.Object(1, kPlusFont, PlusFont(30, u"Liberation Sans"))
         .DrawString(1, 0xFF000000, 20, 70, 0, 0, u"Ag");
     plus.Record(kPlusSetInterpolationMode, 5, {}).Object(2, kPlusImage, PlusBitmap(4, 4, argb));
-    plus.DrawImage(2, 4, 4, 110, 90, 80, 50);
-    return Emf(kSceneWidth, kSceneHeight).PlusRecords(plus.Finish());
+    return plus.DrawImage(2, 4, 4, 110, 90, 80, 50);
 }
+
+Emf SceneEmfPlus() { return Emf(kSceneWidth, kSceneHeight).PlusRecords(ScenePlusRecords().Finish()); }
 
 Emf SceneEmf() { return Scene(Emf(kSceneWidth, kSceneHeight), std::u16string(u"Ag")); }
 

@@ -124,8 +124,9 @@ private:
 constexpr int kSceneWidth = 200, kSceneHeight = 150;
 std::vector<uint32_t> SceneBitmap();  // 0xRRGGBB, rows top-down
 Emf SceneEmf();
-// The scene in EMF+ records only (smoothed, as the GDI renderers draw it, with round caps as a
-// GDI pen has them and the bitmap stretched unsmoothed as GDI stretches it).
+// The scene in EMF+ records (smoothed, as the GDI renderers draw it, with round caps as a GDI
+// pen has them and the bitmap stretched unsmoothed as GDI stretches it), and in an EMF of them only.
+EmfPlus ScenePlusRecords();
 Emf SceneEmfPlus();
 Wmf SceneWmf(int perInch);
 
