@@ -67,6 +67,20 @@ Status NewRaster(int width, int height, int channels, Raster& out) {
     return Ok;
 }
 
+Status RasterSink::Begin(int width, int height, int channels) {
+    next = 0;
+    return NewRaster(width, height, channels, raster);
+}
+
+uint8_t* RasterSink::Rows(int) {
+    return raster.pixels.data() + size_t(next) * raster.width * raster.channels;
+}
+
+Status RasterSink::Take(int count) {
+    next += count;
+    return Ok;
+}
+
 void PaintMissing(uint8_t* pixel, size_t count, int channels) {
     if (channels == 3) {
         std::fill_n(pixel, count * 3, uint8_t{128});

@@ -70,6 +70,32 @@ struct Raster {
     HeldBytes pixels;
 };
 
+// Takes a picture's rows as they decode, top row first, so that whoever uses them (a drawing,
+// an encoder) need not hold the picture whole.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // The size and channels of the rows to come, before the first; a failure ends the decode.
+    virtual Status Begin(int width, int height, int channels) = 0;
+    // Room for the next `count` rows, tightly packed, to be decoded into.
+    virtual uint8_t* Rows(int count) = 0;
+    // The first `count` rows of the last Rows() hold their pixels; a failure ends the decode.
+    virtual Status Take(int count) = 0;
+};
+
+// Rows kept whole in a raster, for those who want the picture itself.
+class RasterSink : public RowSink {
+public:
+    Status Begin(int width, int height, int channels) override;
+    uint8_t* Rows(int count) override;
+    Status Take(int count) override;
+
+    Raster raster;
+
+private:
+    int next = 0;  // the first row not yet taken
+};
+
 // The bytes of a picture file, in memory, or for a format that reads its data as it decodes,
 // only the first of them with the rest left in the file; they stay valid while any decoder
 // holds them.
@@ -116,6 +142,12 @@ public:
     // offers whose size still covers minWidth by minHeight with the margin its scaling needs
     // to stay free of aliasing (codecs without scaling decode at full size). The result is in sRGB; `out` is set only when the decode succeeds.
     virtual Status Decode(int minWidth, int minHeight, Raster& out) = 0;
+    // Whether DecodeRows hands the rows on as they decode, without holding the picture.
+    virtual bool DecodesRows() const { return false; }
+    // Decode's pixels handed to `sink` row by row; on a failure the sink may have had some.
+    virtual Status DecodeRows(int /*minWidth*/, int /*minHeight*/, RowSink& /*sink*/) {
+        return NotImplemented;
+    }
 
 protected:
     Decoder(std::shared_ptr<const FileBytes> bytes, int storedWidth, int storedHeight)

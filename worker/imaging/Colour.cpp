@@ -1,9 +1,9 @@
-// Embedded ICC profiles to sRGB through lcms2; nothing is kept from one call to the next.
+// Embedded ICC profiles to sRGB through lcms2.
 #include <algorithm>
 #include <vector>
 
 #include "worker/imaging/Codec.h"
-#include "worker/imaging/Lcms.h"
+#include "worker/imaging/Colour.h"
 
 namespace imaging {
 namespace {
@@ -24,30 +24,41 @@ bool InputFormat(cmsColorSpaceSignature space, int channels, cmsUInt32Number& fo
 
 }  // namespace
 
-void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster) {
+SrgbConversion::SrgbConversion(const uint8_t* profile, size_t size, int channels) : channels(channels) {
     if (!profile || size == 0) return;
     Profile source(cmsOpenProfileFromMem(profile, cmsUInt32Number(size)));
-    if (source) ConvertToSrgb(source.get(), raster);
+    if (source) *this = SrgbConversion(source.get(), channels);
+}
+
+SrgbConversion::SrgbConversion(void* source, int channels) : channels(channels) {
+    if (!source || (channels != 3 && channels != 4)) return;
+    cmsUInt32Number format = 0;
+    if (!InputFormat(cmsGetColorSpace(source), channels, format)) return;
+    Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb) return;
+    transform.reset(cmsCreateTransform(source, format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
+}
+
+void SrgbConversion::Convert(uint8_t* rows, int width, int count) {
+    if (!transform) return;
+    converted.resize(size_t(width) * 3);
+    const size_t stride = size_t(width) * channels;
+    for (int y = 0; y < count; ++y) {
+        uint8_t* row = rows + y * stride;
+        cmsDoTransform(transform.get(), row, converted.data(), cmsUInt32Number(width));
+        for (int x = 0; x < width; ++x)
+            std::copy_n(converted.data() + size_t(x) * 3, 3, row + size_t(x) * channels);
+    }
+}
+
+void ConvertToSrgb(const uint8_t* profile, size_t size, Raster& raster) {
+    if (raster.pixels.size() != size_t(raster.width) * raster.height * raster.channels) return;
+    SrgbConversion(profile, size, raster.channels).Convert(raster.pixels.data(), raster.width, raster.height);
 }
 
 void ConvertToSrgb(void* source, Raster& raster) {
-    if (!source || (raster.channels != 3 && raster.channels != 4)) return;
     if (raster.pixels.size() != size_t(raster.width) * raster.height * raster.channels) return;
-    cmsUInt32Number format = 0;
-    if (!InputFormat(cmsGetColorSpace(source), raster.channels, format)) return;
-    Profile srgb(cmsCreate_sRGBProfile());
-    if (!srgb) return;
-    Transform transform(cmsCreateTransform(source, format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
-    if (!transform) return;
-    std::vector<uint8_t> converted(size_t(raster.width) * 3);
-    const size_t stride = size_t(raster.width) * raster.channels;
-    for (int y = 0; y < raster.height; ++y) {
-        uint8_t* row = raster.pixels.data() + y * stride;
-        cmsDoTransform(transform.get(), row, converted.data(), cmsUInt32Number(raster.width));
-        for (int x = 0; x < raster.width; ++x) {
-            std::copy_n(converted.data() + size_t(x) * 3, 3, row + size_t(x) * raster.channels);
-        }
-    }
+    SrgbConversion(source, raster.channels).Convert(raster.pixels.data(), raster.width, raster.height);
 }
 
 }  // namespace imaging

@@ -2,6 +2,7 @@
 
 #include "worker/imaging/Library.h"
 #include "worker/imaging/Orientation.h"
+#include "worker/imaging/Resample.h"
 
 namespace imaging {
 
@@ -26,11 +27,7 @@ Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
         if (Status status = NewRaster(width, height, emptyChannels, empty); status != Ok) return status;
         pixels = std::move(empty);
     }
-    // Full size covers every request, except for a picture that draws sharper when larger.
-    const bool covers = pixels &&
-        ((pixels->width >= minWidth && pixels->height >= minHeight) ||
-         (pixels->width == width && pixels->height == height && !Scalable()));
-    if (!covers) {
+    if (!Covers(minWidth, minHeight)) {
         const int orientation = decoder->Orientation();
         const bool swap = SwapsAxes(orientation);
         Raster stored;
@@ -40,6 +37,39 @@ Status Image::Pixels(int minWidth, int minHeight, const Raster*& out) {
         pixels = ApplyOrientation(std::move(stored), orientation);
     }
     out = &*pixels;
+    return Ok;
+}
+
+bool Image::Covers(int minWidth, int minHeight) const {
+    // Full size covers every request, except for a picture that draws sharper when larger.
+    return pixels &&
+        ((pixels->width >= minWidth && pixels->height >= minHeight) ||
+         (pixels->width == width && pixels->height == height && !Scalable()));
+}
+
+void Image::ShareDecoder(const Image& source) {
+    decoder = source.decoder;
+    pixels.reset();
+    width = source.width;
+    height = source.height;
+}
+
+bool Image::DecodesRows(int minWidth, int minHeight) const {
+    return decoder && decoder->DecodesRows() && decoder->Orientation() == 1 && !Covers(minWidth, minHeight);
+}
+
+Status Image::DecodeRows(int minWidth, int minHeight, RowSink& sink) {
+    return decoder->DecodeRows(minWidth, minHeight, sink);
+}
+
+Status Image::DrawScaledOnto(Raster& target, int x, int y, int width, int height) {
+    if (DecodesRows(width, height)) {
+        ScaledDrawing drawing(target, x, y, width, height);
+        return DecodeRows(width, height, drawing);
+    }
+    const Raster* source = nullptr;
+    if (Status status = Pixels(width, height, source); status != Ok) return status;
+    DrawScaled(*source, target, x, y, width, height);
     return Ok;
 }
 

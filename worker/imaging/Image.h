@@ -38,11 +38,28 @@ public:
     Status TakePixels(Raster& out);
     // Gives a blank picture these pixels, of its size and channels.
     void SetPixels(Raster raster) { pixels = std::move(raster); }
+    // Makes a blank picture of the source's size the source itself, undecoded: its pixels are
+    // decoded from the same file when first used, so that it is not held twice.
+    void ShareDecoder(const Image& source);
+
+    // Whether DecodeRows would hand over rows straight from the decoder, none of the picture
+    // being held: nothing covering minWidth by minHeight is decoded yet, the codec can, and the
+    // picture is seen as stored.
+    bool DecodesRows(int minWidth, int minHeight) const;
+    // The picture decoded at a size that covers minWidth by minHeight, its rows handed to `sink`
+    // as they decode; only when DecodesRows.
+    Status DecodeRows(int minWidth, int minHeight, RowSink& sink);
+    // Draws the whole picture scaled to width by height at (x, y) over `target` (as DrawScaled
+    // does), from its rows as they decode when it can.
+    Status DrawScaledOnto(Raster& target, int x, int y, int width, int height);
 
     std::vector<uint32_t> palette;
 
 private:
-    std::unique_ptr<Decoder> decoder;
+    bool Covers(int minWidth, int minHeight) const;
+
+    // Shared by the pictures that ShareDecoder made of one another.
+    std::shared_ptr<Decoder> decoder;
     std::optional<Raster> pixels;
     int width = 0;
     int height = 0;

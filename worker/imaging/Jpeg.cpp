@@ -9,6 +9,7 @@
 
 #include "worker/imaging/Cmyk.h"
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/Colour.h"
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/JpegCoefficients.h"
 #include "worker/imaging/JpegErrors.h"
@@ -54,6 +55,20 @@ public:
 
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
+};
+
+// Memory held against the job's budget that no allocation of ours stands for, given back at the end.
+struct HeldMemory {
+    HeldMemory() = default;
+    HeldMemory(const HeldMemory&) = delete;
+    HeldMemory& operator=(const HeldMemory&) = delete;
+    ~HeldMemory() { GiveMemory(bytes); }
+    bool Take(uint64_t wanted) {
+        if (wanted > RemainingMemory() || !TakeMemory(size_t(wanted))) return false;
+        bytes = size_t(wanted);
+        return true;
+    }
+    size_t bytes = 0;
 };
 
 struct MallocFree {
@@ -155,6 +170,15 @@ public:
     bool HasAlpha() const override { return false; }
 
     Status Decode(int minWidth, int minHeight, Raster& out) override {
+        RasterSink sink;
+        if (Status status = DecodeRows(minWidth, minHeight, sink); status != Ok) return status;
+        out = std::move(sink.raster);
+        return Ok;
+    }
+
+    bool DecodesRows() const override { return true; }
+
+    Status DecodeRows(int minWidth, int minHeight, RowSink& sink) override {
         Decompressor jpeg;
         if (!jpeg.ReadHeader(file->data, file->size, kIccMarker)) return GenericError;
         jpeg_decompress_struct& cinfo = jpeg.cinfo;
@@ -221,45 +245,61 @@ public:
         }
         Decompressor& decoding = partial ? *partial : jpeg;
 
-        Raster raster;
-        if (Status s = NewRaster(int(cinfo.output_width), int(cinfo.output_height), 3, raster); s != Ok)
-            return s;
-        decoding.cinfo.mem->max_memory_to_use = long(RemainingMemory());  // what the raster left
-        const size_t stride = size_t(raster.width) * 3;
+        // libjpeg's whole-picture coefficients are the job's memory too: taken from the budget
+        // before the sink takes its share, so that an encoder fed the rows sees what is left.
+        HeldMemory held;
+        const bool wholeBuffer =
+            decoding.cinfo.progressive_mode || decoding.cinfo.comps_in_scan < decoding.cinfo.num_components;
+        if (wholeBuffer && !coefficients && !held.Take(WholeBufferBytes(cinfo))) return OutOfMemory;
+        const int width = int(cinfo.output_width), height = int(cinfo.output_height);
+        if (Status begun = sink.Begin(width, height, 3); begun != Ok) return begun;
+        decoding.cinfo.mem->max_memory_to_use = long(RemainingMemory() + held.bytes);
         std::vector<uint8_t> cmykRow;
         std::unique_ptr<CmykToRgb> toRgb;
-        if (cmyk) {
-            try {
-                cmykRow.resize(size_t(raster.width) * 4);
+        std::unique_ptr<SrgbConversion> toSrgb;
+        try {
+            if (cmyk) {
+                cmykRow.resize(size_t(width) * 4);
                 toRgb = std::make_unique<CmykToRgb>(profile.get(), profileSize, cinfo.saw_Adobe_marker);
-            } catch (const std::bad_alloc&) {
-                return OutOfMemory;
+            } else if (profile) {
+                toSrgb = std::make_unique<SrgbConversion>(profile.get(), profileSize, 3);
             }
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
         }
         jpeg_decompress_struct& reading = decoding.cinfo;
+        Status taken = Ok;
         const bool decoded = JpegGuarded(decoding.errors, [&] {
             jpeg_start_decompress(&reading);
+            const size_t stride = size_t(width) * 3;
             while (reading.output_scanline < reading.output_height) {
-                uint8_t* row = &raster.pixels[stride * reading.output_scanline];
+                const JDIMENSION count =
+                    cmyk ? 1 : std::min<JDIMENSION>(4, reading.output_height - reading.output_scanline);
+                uint8_t* rows = sink.Rows(int(count));
+                JDIMENSION got = 0;
                 if (cmyk) {
                     JSAMPROW line = cmykRow.data();
-                    jpeg_read_scanlines(&reading, &line, 1);
-                    toRgb->Convert(cmykRow.data(), row, raster.width);
+                    got = jpeg_read_scanlines(&reading, &line, 1);
+                    if (got) toRgb->Convert(cmykRow.data(), rows, width);
                 } else {
                     JSAMPROW lines[4];
-                    const JDIMENSION count =
-                        std::min<JDIMENSION>(4, reading.output_height - reading.output_scanline);
-                    for (JDIMENSION i = 0; i < count; ++i) lines[i] = row + stride * i;
-                    jpeg_read_scanlines(&reading, lines, count);
+                    for (JDIMENSION i = 0; i < count; ++i) lines[i] = rows + stride * i;
+                    got = jpeg_read_scanlines(&reading, lines, count);
                 }
+                // A file cut off shows what it holds, grey below; one that holds no row is no
+                // picture, and the sink gets none of it.
+                if (decoding.errors.NothingDecoded()) return;
+                if (got == 0) {
+                    taken = GenericError;
+                    return;
+                }
+                if (toSrgb) toSrgb->Convert(rows, width, int(got));
+                if ((taken = sink.Take(int(got))) != Ok) return;
             }
             jpeg_finish_decompress(&reading);
         });
-        // A file cut off shows what it holds, grey below; one that holds no row is no picture.
         if (!decoded || decoding.errors.NothingDecoded()) return GenericError;
-        if (profile && !cmyk) ConvertToSrgb(profile.get(), profileSize, raster);
-        out = std::move(raster);
-        return Ok;
+        return taken;
     }
 
 private:

@@ -1,18 +1,25 @@
+#include "worker/imaging/JpegWriter.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <vector>
 
 #include "worker/imaging/JpegErrors.h"
-#include "worker/imaging/JpegWriter.h"
 
 namespace imaging {
 namespace {
 
 constexpr int32_t kFullChromaQuality = 90;
 
-class Compressor {
-public:
+struct MallocBuffer {
+    ~MallocBuffer() { std::free(data); }
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+};
+
+}  // namespace
+
+struct JpegEncoder::Compressor {
     Compressor() {
         std::memset(&cinfo, 0, sizeof cinfo);
         cinfo.err = InstallJpegErrors(errors);
@@ -23,22 +30,34 @@ public:
 
     jpeg_compress_struct cinfo;
     JpegErrorManager errors;
+    bool failed = false;
+
+    // Runs the libjpeg calls of `body` unless an earlier one failed; false when any did.
+    template <class Body>
+    bool Guarded(Body&& body) {
+        failed = failed || !JpegGuarded(errors, body);
+        return !failed;
+    }
 };
 
-Status Encode(const Raster& picture, int32_t quality,
-              const std::function<void(j_compress_ptr)>& setDestination) {
+JpegEncoder::JpegEncoder(int32_t quality, std::function<void(jpeg_compress_struct*)> setDestination)
+    : quality(quality), setDestination(std::move(setDestination)) {}
+
+JpegEncoder::~JpegEncoder() = default;
+
+Status JpegEncoder::Begin(int w, int h, int c) {
     if (quality < 0 || quality > 100) return InvalidParameter;
-    if (picture.width <= 0 || picture.height <= 0 || (picture.channels != 3 && picture.channels != 4))
-        return InvalidParameter;
-    std::vector<uint8_t> row;
-    if (picture.channels == 4) row.resize(size_t(picture.width) * 3);
-    Compressor jpeg;
-    jpeg_compress_struct& cinfo = jpeg.cinfo;
-    const bool written = JpegGuarded(jpeg.errors, [&] {
+    if (w <= 0 || h <= 0 || (c != 3 && c != 4)) return InvalidParameter;
+    width = w;
+    channels = c;
+    if (channels == 4) opaque.resize(size_t(width) * 3);
+    jpeg = std::make_unique<Compressor>();
+    jpeg_compress_struct& cinfo = jpeg->cinfo;
+    const bool begun = jpeg->Guarded([&] {
         jpeg_create_compress(&cinfo);
         setDestination(&cinfo);
-        cinfo.image_width = JDIMENSION(picture.width);
-        cinfo.image_height = JDIMENSION(picture.height);
+        cinfo.image_width = JDIMENSION(w);
+        cinfo.image_height = JDIMENSION(h);
         cinfo.input_components = 3;
         cinfo.in_color_space = JCS_RGB;
         jpeg_set_defaults(&cinfo);
@@ -53,47 +72,75 @@ Status Encode(const Raster& picture, int32_t quality,
         // a tenth of a small file's bytes without changing a pixel. That pass holds all the
         // coefficients (two bytes a sample), so a picture too large for what the job's memory
         // budget has left (one kept at a 108 MP photograph's size) takes the standard ones.
-        const uint64_t coefficientBytes =
-            uint64_t(picture.width) * uint64_t(picture.height) * (fullChroma ? 6 : 3);
+        const uint64_t coefficientBytes = uint64_t(w) * uint64_t(h) * (fullChroma ? 6 : 3);
         cinfo.optimize_coding = coefficientBytes <= RemainingMemory() ? TRUE : FALSE;
         cinfo.mem->max_memory_to_use = long(RemainingMemory());
         jpeg_start_compress(&cinfo, TRUE);
-        const size_t stride = size_t(picture.width) * picture.channels;
-        while (cinfo.next_scanline < cinfo.image_height) {
-            const uint8_t* in = &picture.pixels[stride * cinfo.next_scanline];
-            JSAMPROW line = const_cast<JSAMPROW>(in);
-            if (picture.channels == 4) {
-                for (int x = 0; x < picture.width; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        row[size_t(x) * 3 + c] = uint8_t((in[x * 4 + c] * in[x * 4 + 3] + 127) / 255);
-                line = row.data();
-            }
-            jpeg_write_scanlines(&cinfo, &line, 1);
-        }
-        jpeg_finish_compress(&cinfo);
     });
-    return written ? Ok : GenericError;
+    return begun ? Ok : GenericError;
 }
 
-struct MallocBuffer {
-    ~MallocBuffer() { std::free(data); }
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-};
+uint8_t* JpegEncoder::Rows(int count) {
+    const size_t bytes = size_t(width) * channels * size_t(count);
+    if (band.size() < bytes) band.resize(bytes);
+    return band.data();
+}
+
+Status JpegEncoder::Take(int count) { return Write(band.data(), count); }
+
+Status JpegEncoder::Write(const uint8_t* rows, int count) {
+    if (!jpeg) return InvalidParameter;
+    const size_t stride = size_t(width) * channels;
+    for (int y = 0; y < count; ++y) {
+        const uint8_t* in = rows + stride * y;
+        JSAMPROW line = const_cast<JSAMPROW>(in);
+        if (channels == 4) {
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    opaque[size_t(x) * 3 + c] = uint8_t((in[x * 4 + c] * in[x * 4 + 3] + 127) / 255);
+            line = opaque.data();
+        }
+        if (!jpeg->Guarded([&] { jpeg_write_scanlines(&jpeg->cinfo, &line, 1); })) return GenericError;
+    }
+    return Ok;
+}
+
+Status JpegEncoder::Finish() {
+    if (!jpeg) return InvalidParameter;
+    return jpeg->Guarded([&] { jpeg_finish_compress(&jpeg->cinfo); }) ? Ok : GenericError;
+}
+
+JpegFill RasterFill(const Raster& picture) {
+    return [&picture](JpegEncoder& encoder) {
+        if (Status begun = encoder.Begin(picture.width, picture.height, picture.channels); begun != Ok)
+            return begun;
+        return encoder.Write(picture.pixels.data(), picture.height);
+    };
+}
+
+namespace {
+
+Status Encode(int32_t quality, const std::function<void(jpeg_compress_struct*)>& setDestination,
+              const JpegFill& fill) {
+    JpegEncoder encoder(quality, setDestination);
+    if (Status filled = fill(encoder); filled != Ok) return filled;
+    return encoder.Finish();
+}
 
 }  // namespace
 
-Status WriteJpeg(const Raster& picture, int32_t quality, std::FILE* file) {
-    Status status = Encode(picture, quality, [file](j_compress_ptr cinfo) { jpeg_stdio_dest(cinfo, file); });
+Status WriteJpeg(int32_t quality, std::FILE* file, const JpegFill& fill) {
+    Status status = Encode(
+        quality, [file](jpeg_compress_struct* cinfo) { jpeg_stdio_dest(cinfo, file); }, fill);
     if (status == Ok && std::ferror(file)) status = Win32Error;
     return status;
 }
 
-Status WriteJpeg(const Raster& picture, int32_t quality, std::vector<uint8_t>& bytes) {
+Status WriteJpeg(int32_t quality, std::vector<uint8_t>& bytes, const JpegFill& fill) {
     MallocBuffer buffer;
-    Status status = Encode(picture, quality, [&buffer](j_compress_ptr cinfo) {
-        jpeg_mem_dest(cinfo, &buffer.data, &buffer.size);
-    });
+    Status status = Encode(
+        quality, [&buffer](jpeg_compress_struct* cinfo) { jpeg_mem_dest(cinfo, &buffer.data, &buffer.size); },
+        fill);
     if (status == Ok) bytes.assign(buffer.data, buffer.data + buffer.size);
     return status;
 }

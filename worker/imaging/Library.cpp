@@ -7,7 +7,6 @@
 
 #include "worker/imaging/Handles.h"
 #include "worker/imaging/PictureFile.h"
-#include "worker/imaging/Resample.h"
 
 namespace imaging {
 namespace {
@@ -97,16 +96,15 @@ Status GetImageThumbnail(ImageHandle source, int32_t width, int32_t height, Imag
         Images().Remove(made);
         return status;
     }
-    const Raster* pixels = nullptr;
-    if (Status status = picture->Pixels(width, height, pixels); status != Ok) {
-        Images().Remove(made);
-        return status;
-    }
+    Status drawn = Ok;
     try {
-        DrawScaled(*pixels, *target, 0, 0, width, height);
+        drawn = picture->DrawScaledOnto(*target, 0, 0, width, height);
     } catch (const std::bad_alloc&) {
+        drawn = OutOfMemory;
+    }
+    if (drawn != Ok) {
         Images().Remove(made);
-        return OutOfMemory;
+        return drawn;
     }
     thumb = made;
     return Ok;

@@ -51,11 +51,16 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
             return Ok;
         }
         // An opaque picture drawn whole at its size onto a new picture of its size is that
-        // picture: its pixels change hands instead, so that one kept at its size (a 108 MP
-        // photograph's 324 MB) is not held twice.
+        // picture: it shares the decoder, whose rows can then go straight to the encoder, or its
+        // pixels change hands, so that one kept at its size (a 108 MP photograph's 324 MB) is
+        // not held twice.
         if (target->IsBlank() && !target->HasAlpha() && !source->HasAlpha() && !source->Scalable() &&
             x == 0 && y == 0 && width == target->Width() && height == target->Height() &&
             width == source->Width() && height == source->Height()) {
+            if (source->DecodesRows(width, height)) {
+                target->ShareDecoder(*source);
+                return Ok;
+            }
             Raster taken;
             if (Status status = source->TakePixels(taken); status != Ok) return status;
             target->SetPixels(std::move(taken));
@@ -63,9 +68,7 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
         }
         Raster* into = nullptr;
         if (Status status = target->MutablePixels(into); status != Ok) return status;
-        const Raster* pixels = nullptr;
-        if (Status status = source->Pixels(width, height, pixels); status != Ok) return status;
-        DrawScaled(*pixels, *into, x, y, width, height);
+        return source->DrawScaledOnto(*into, x, y, width, height);
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

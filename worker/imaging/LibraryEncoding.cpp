@@ -37,14 +37,26 @@ Status QualityOf(const EncoderParameters* parameters, int32_t& quality) {
     return Ok;
 }
 
-// The pixels to encode with the quality asked for, after every check a save makes.
-Status Prepare(ImageHandle image, const Guid& encoder, const EncoderParameters* parameters,
-               const Raster*& pixels, int32_t& quality) {
+// What a save encodes with the quality asked for, after every check it makes: the picture's
+// rows straight from its decoder when it can, so that a picture kept at its size is never held
+// whole, or else its pixels.
+Status Prepare(ImageHandle image, const Guid& encoder, const EncoderParameters* parameters, JpegFill& fill,
+               int32_t& quality) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
     Image* picture = Images().Find(image);
     if (!picture || encoder != kJpegEncoder) return InvalidParameter;
     if (Status status = QualityOf(parameters, quality); status != Ok) return status;
-    return picture->Pixels(picture->Width(), picture->Height(), pixels);
+    const int width = picture->Width(), height = picture->Height();
+    if (picture->DecodesRows(width, height)) {
+        fill = [picture, width, height](JpegEncoder& sink) {
+            return picture->DecodeRows(width, height, sink);
+        };
+        return Ok;
+    }
+    const Raster* pixels = nullptr;
+    if (Status status = picture->Pixels(width, height, pixels); status != Ok) return status;
+    fill = RasterFill(*pixels);
+    return Ok;
 }
 
 }  // namespace
@@ -66,13 +78,13 @@ Status GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders)
 
 Status SaveImageToFile(ImageHandle image, const std::string& path, const Guid& encoder,
                        const EncoderParameters* parameters) {
-    const Raster* pixels = nullptr;
+    JpegFill fill;
     int32_t quality = 0;
     try {
-        if (Status status = Prepare(image, encoder, parameters, pixels, quality); status != Ok) return status;
+        if (Status status = Prepare(image, encoder, parameters, fill, quality); status != Ok) return status;
         Status written = Ok;
         const std::error_code error = platform::ReplaceFile(path, [&](std::FILE* file) {
-            written = WriteJpeg(*pixels, quality, file);
+            written = WriteJpeg(quality, file, fill);
             return written == Ok;
         });
         return written != Ok ? written : error ? StatusFromError(error) : Ok;
@@ -83,11 +95,11 @@ Status SaveImageToFile(ImageHandle image, const std::string& path, const Guid& e
 
 Status SaveImageToMemory(ImageHandle image, std::vector<uint8_t>& bytes, const Guid& encoder,
                          const EncoderParameters* parameters) {
-    const Raster* pixels = nullptr;
+    JpegFill fill;
     int32_t quality = 0;
     try {
-        if (Status status = Prepare(image, encoder, parameters, pixels, quality); status != Ok) return status;
-        return WriteJpeg(*pixels, quality, bytes);
+        if (Status status = Prepare(image, encoder, parameters, fill, quality); status != Ok) return status;
+        return WriteJpeg(quality, bytes, fill);
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

@@ -121,28 +121,27 @@ void AddPixels(const uint8_t* in, int n, float* sums) {
     }
 }
 
-// Sets `line` to one intermediate row: the source rows [top, bottom) averaged over each block
-// of `across`. The rows are summed a chunk at a time, then each chunk's pixels into blocks;
-// `chunk` holds kChunk pixels and one float more.
+// Sets `line` to one intermediate row: the `count` source rows at `rows` (each `width` pixels)
+// averaged over each block of `across`. The rows are summed a chunk at a time, then each
+// chunk's pixels into blocks; `chunk` holds kChunk pixels and one float more.
 template <int WC>
-void AverageBlock(const Raster& source, int top, int bottom, const Axis& across, float* chunk, float* line) {
-    const size_t stride = size_t(source.width) * WC;
-    const float rows = float(bottom - top);
-    if (across.box == 1 && bottom - top == 1) {
-        AddPixels<WC, false>(&source.pixels[size_t(top) * stride], source.width, line);
+void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across, float* chunk, float* line) {
+    const size_t stride = size_t(width) * WC;
+    if (across.box == 1 && count == 1) {
+        AddPixels<WC, false>(rows, width, line);
         return;
     }
     Float4 sum = {};
     int block = 0;
-    for (int x0 = 0; x0 < source.width; x0 += kChunk) {
-        const int n = std::min(kChunk, source.width - x0);
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+        const int n = std::min(kChunk, width - x0);
         std::fill(chunk, chunk + size_t(n) * WC, 0.0f);
-        for (int row = top; row < bottom; ++row)
-            AddPixels<WC>(&source.pixels[size_t(row) * stride + size_t(x0) * WC], n, chunk);
+        for (int row = 0; row < count; ++row)
+            AddPixels<WC>(&rows[size_t(row) * stride + size_t(x0) * WC], n, chunk);
         for (int i = 0; i < n; ++i) {
             sum += Load(chunk + size_t(i) * WC);
             if (x0 + i + 1 < across.End(block)) continue;
-            const float scale = 1 / (rows * float(across.End(block) - across.Begin(block)));
+            const float scale = 1 / (float(count) * float(across.End(block) - across.Begin(block)));
             for (int k = 0; k < WC; ++k) line[size_t(block) * WC + k] = scale * sum[k];
             sum = Float4{};
             ++block;
@@ -215,50 +214,73 @@ PICTAVO_VECTOR_CLONES void AddRows(bool add, const float* a, float wa, const flo
     for (size_t i = 0; i < n; ++i) sum[i] = (add ? sum[i] : 0.0f) + (wa * a[i] + wb * b[i]);
 }
 
-// The vertical pass runs first: each intermediate row is made once, from its source rows, into
-// a ring as wide as the intermediate; each output row is the weighted sum of the ring's rows it
-// needs, which follow on from the previous output row's, filtered across. So every source pixel
-// is read once, the costly gathering pass across runs once per output row rather than once per
-// source row, and what is kept besides the source scales with the output, however wide or tall
-// the source claims to be.
-template <int WC>
-void Draw(const Raster& source, Raster& target, int x, int y, int col0, int row0, const Axis& across,
-          const Axis& down) {
-    const size_t width = size_t(across.size) * WC;
-    const int ring = *std::max_element(down.count.begin(), down.count.end());
-    std::vector<float> chunk(size_t(kChunk) * WC + 1);
-    std::vector<float> rows(size_t(ring) * width);
-    std::vector<float> line(width + 1);  // room for the last pixel's load of four
-    std::vector<Float4> filtered(across.count.size());
-    std::vector<Float4> spread(across.weights.size());
-    for (size_t i = 0; i < spread.size(); ++i) spread[i] = Float4{} + across.weights[i];
-    int made = down.first[0];  // the intermediate rows before this one are no longer needed
-    for (size_t r = 0; r < down.count.size(); ++r) {
-        const int first = down.first[r], end = first + down.count[r];
-        for (made = std::max(made, first); made < end; ++made)
-            AverageBlock<WC>(source, down.Begin(made), down.End(made), across, chunk.data(),
-                             &rows[size_t(made % ring) * width]);
+}  // namespace
+
+// The vertical pass runs first: each intermediate row is made once, from its source rows as they
+// come, into a ring as wide as the intermediate; each output row is the weighted sum of the
+// ring's rows it needs, which follow on from the previous output row's, filtered across. So every
+// source pixel is read once, the costly gathering pass across runs once per output row rather
+// than once per source row, and what is kept besides the rows given scales with the output,
+// however wide or tall the source claims to be.
+struct ScaledDrawing::Plan {
+    Plan(int sourceWidth, int wc, const Axis& acrossAxis, const Axis& downAxis)
+        : sourceWidth(sourceWidth), wc(wc), across(acrossAxis), down(downAxis),
+          width(size_t(across.size) * wc), ring(*std::max_element(down.count.begin(), down.count.end())),
+          chunk(size_t(kChunk) * wc + 1), rows(size_t(ring) * width), line(width + 1),
+          filtered(across.count.size()), spread(across.weights.size()) {
+        for (size_t i = 0; i < spread.size(); ++i) spread[i] = Float4{} + across.weights[i];
+    }
+
+    float* RingRow(int made) { return &rows[size_t(made % ring) * width]; }
+
+    template <int WC>
+    void MakeRow(int made, const uint8_t* source, int count) {
+        AverageBlock<WC>(source, count, sourceWidth, across, chunk.data(), RingRow(made));
+    }
+
+    // Output row r of the part drawn, from its intermediate rows, onto `out`.
+    template <int WC>
+    void PutRow(size_t r, uint8_t* out, int tc) {
+        const int first = down.first[r];
         const float* wt = &down.weights[r * down.stride];
-        auto row = [&](int t) { return &rows[size_t((first + t) % ring) * width]; };
         // An odd last row goes with itself at no weight.
         for (int t = 0; t < down.count[r]; t += 2) {
             const bool pair = t + 1 < down.count[r];
-            AddRows(t > 0, row(t), wt[t], row(pair ? t + 1 : t), pair ? wt[t + 1] : 0.0f, width, line.data());
+            AddRows(t > 0, RingRow(first + t), wt[t], RingRow(first + (pair ? t + 1 : t)),
+                    pair ? wt[t + 1] : 0.0f, width, line.data());
         }
         FilterAcross(line.data(), WC, across, spread.data(), filtered.data());
-        uint8_t* out =
-            &target.pixels[(size_t(y + row0 + int(r)) * target.width + size_t(x + col0)) * target.channels];
         for (const Float4& v : filtered) {
-            Put<WC>(v, target.channels, out);
-            out += target.channels;
+            Put<WC>(v, tc, out);
+            out += tc;
         }
     }
-}
 
-}  // namespace
+    const int sourceWidth;
+    const int wc;
+    const Axis across, down;
+    const size_t width;  // floats in an intermediate row
+    const int ring;
+    std::vector<float> chunk, rows;
+    std::vector<float> line;  // room for the last pixel's load of four
+    std::vector<Float4> filtered, spread;
+    int col0 = 0, row0 = 0;
+    int next = 0;     // the source row that comes next
+    size_t done = 0;  // output rows put
+    // The rows of a block begun in an earlier call, until the block is whole.
+    std::vector<uint8_t> pending;
+    int pendingRows = 0;
+};
 
-void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return;
+ScaledDrawing::ScaledDrawing(Raster& target, int x, int y, int width, int height)
+    : target(target), x(x), y(y), width(width), height(height) {}
+
+ScaledDrawing::~ScaledDrawing() = default;
+
+Status ScaledDrawing::Begin(int sourceWidth, int sourceHeight, int channels) {
+    plan.reset();
+    rowBytes = size_t(std::max(sourceWidth, 0)) * size_t(channels);
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return Ok;
     // The part of the scaled picture that lands inside the target, worked out in 64 bits
     // since a placement near the ends of int overflows in 32; it lies within width by height.
     const int64_t left = x, top = y;
@@ -266,14 +288,64 @@ void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, i
     const int col1 = int(std::clamp<int64_t>(target.width - left, 0, width));
     const int row0 = int(std::clamp<int64_t>(-top, 0, height));
     const int row1 = int(std::clamp<int64_t>(target.height - top, 0, height));
-    if (col0 >= col1 || row0 >= row1) return;
+    if (col0 >= col1 || row0 >= row1) return Ok;
+    plan =
+        std::make_unique<Plan>(sourceWidth, channels == 4 ? 4 : 3, MakeAxis(sourceWidth, width, col0, col1),
+                               MakeAxis(sourceHeight, height, row0, row1));
+    plan->col0 = col0;
+    plan->row0 = row0;
+    return Ok;
+}
 
-    const Axis across = MakeAxis(source.width, width, col0, col1);
-    const Axis down = MakeAxis(source.height, height, row0, row1);
-    if (source.channels == 4)
-        Draw<4>(source, target, x, y, col0, row0, across, down);
-    else
-        Draw<3>(source, target, x, y, col0, row0, across, down);
+uint8_t* ScaledDrawing::Rows(int count) {
+    if (band.size() < rowBytes * size_t(count)) band.resize(rowBytes * size_t(count));
+    return band.data();
+}
+
+Status ScaledDrawing::Take(int count) {
+    Add(band.data(), count);
+    return Ok;
+}
+
+void ScaledDrawing::Add(const uint8_t* source, int count) {
+    if (!plan) return;
+    Plan& p = *plan;
+    const Axis& down = p.down;
+    while (count > 0 && p.done < down.count.size()) {
+        const int made = p.next / down.box;
+        const int end = down.End(made);
+        const int take = std::min(count, end - p.next);
+        // Rows above the first an output row still needs are never wanted again.
+        const bool wanted = made >= down.first[p.done];
+        if (wanted && p.pendingRows == 0 && take == end - p.next) {
+            p.wc == 3 ? p.MakeRow<3>(made, source, take) : p.MakeRow<4>(made, source, take);
+        } else if (wanted) {
+            p.pending.resize(rowBytes * size_t(down.box));
+            std::copy_n(source, rowBytes * size_t(take), &p.pending[rowBytes * size_t(p.pendingRows)]);
+            p.pendingRows += take;
+            if (p.next + take == end) {
+                p.wc == 3 ? p.MakeRow<3>(made, p.pending.data(), p.pendingRows)
+                          : p.MakeRow<4>(made, p.pending.data(), p.pendingRows);
+                p.pendingRows = 0;
+            }
+        }
+        p.next += take;
+        source += rowBytes * size_t(take);
+        count -= take;
+        if (!wanted || p.next < end) continue;
+        for (; p.done < down.count.size() && down.first[p.done] + down.count[p.done] <= made + 1; ++p.done) {
+            uint8_t* out =
+                &target.pixels[(size_t(y + p.row0 + int(p.done)) * target.width + size_t(x + p.col0)) *
+                               target.channels];
+            p.wc == 3 ? p.PutRow<3>(p.done, out, target.channels) : p.PutRow<4>(p.done, out, target.channels);
+        }
+    }
+}
+
+void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, int height) {
+    ScaledDrawing drawing(target, x, y, width, height);
+    drawing.Begin(source.width, source.height, source.channels);
+    drawing.Add(source.pixels.data(), source.height);
 }
 
 }  // namespace imaging

@@ -1,15 +1,47 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "worker/imaging/Codec.h"
 
 namespace imaging {
 
-// Draws the whole of `source` scaled to width by height with its top-left corner at (x, y)
-// over `target`, clipped to the target. The filter is Lanczos-3, widened by the reduction so
-// that it averages every source pixel instead of aliasing; a reduction by six or more first
-// averages blocks of source pixels down to three to six times the output. It works on
-// alpha-premultiplied values in the pictures' own (sRGB) encoding and composites "over" what
-// the target holds. Besides the source it keeps memory in proportion to the output, and reads
-// each source pixel once.
+// Draws a picture scaled to width by height with its top-left corner at (x, y) over `target`,
+// clipped to the target, from the picture's rows as they come, top row first: a decoder can
+// hand them over as it decodes, and the picture is never held whole. The filter is Lanczos-3,
+// widened by the reduction so that it averages every source pixel instead of aliasing; a
+// reduction by six or more first averages blocks of source pixels down to three to six times
+// the output. It works on alpha-premultiplied values in the pictures' own (sRGB) encoding and
+// composites "over" what the target holds. Besides the rows given it keeps memory in
+// proportion to the output, and reads each source pixel once.
+class ScaledDrawing : public RowSink {
+public:
+    ScaledDrawing(Raster& target, int x, int y, int width, int height);
+    ~ScaledDrawing() override;
+    ScaledDrawing(const ScaledDrawing&) = delete;
+    ScaledDrawing& operator=(const ScaledDrawing&) = delete;
+
+    // Throws std::bad_alloc when its buffers cannot be had.
+    Status Begin(int width, int height, int channels) override;
+    uint8_t* Rows(int count) override;
+    Status Take(int count) override;
+
+    // The next `count` rows of the source, tightly packed.
+    void Add(const uint8_t* rows, int count);
+
+private:
+    struct Plan;
+
+    Raster& target;
+    const int x, y, width, height;
+    std::unique_ptr<Plan> plan;  // none when nothing lands inside the target
+    size_t rowBytes = 0;         // of a source row
+    std::vector<uint8_t> band;
+};
+
+// The whole of `source` through a ScaledDrawing.
 void DrawScaled(const Raster& source, Raster& target, int x, int y, int width, int height);
 
 }  // namespace imaging

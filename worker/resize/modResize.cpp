@@ -93,13 +93,16 @@ void SaveResizedJpegs(const std::vector<Output>& outputs) {
         Surface->GetGraphicsContext(SourceBitmap->Handle());
         Surface->DrawImageI(SourceBitmap->Handle(), 0, 0);
         // One decode that every output can be drawn from; sizes the drawing refuses ask nothing.
-        int32_t width = 0, height = 0;
+        // A single output is drawn from the decoder's rows as they come instead, and never
+        // holds the decoded picture.
+        int32_t width = 0, height = 0, drawn = 0;
         for (const Output& output : outputs) {
             if (output.width <= 0 || output.height <= 0) continue;
             width = std::max(width, output.width);
             height = std::max(height, output.height);
+            ++drawn;
         }
-        if (width > 0) SourceBitmap->DecodeFor(width, height);
+        if (drawn > 1) SourceBitmap->DecodeFor(width, height);
     }
     for (const Output& output : outputs) WriteOutput(output);
     if (SourceBitmap) SourceBitmap->Dispose();

@@ -40,8 +40,8 @@ struct Output {
 };
 
 // SaveResizedJpeg for several outputs of one load, in their order: the source is drawn onto
-// itself once and decoded once, at a size that covers every output, and each output is drawn
-// from that decode and written as SaveResizedJpeg writes its one.
+// itself once and, for more than one output, decoded once, at a size that covers every output,
+// and each output is drawn from that decode and written as SaveResizedJpeg writes its one.
 void SaveResizedJpegs(const std::vector<Output>& outputs);
 // The GUID of a text in braces; all zeros when the text is not one.
 imaging::Guid GuidFromString(const std::string& sGuid);

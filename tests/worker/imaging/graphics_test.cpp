@@ -41,26 +41,35 @@ TEST(GraphicsSelfDraw, PictureWithAlphaIsCompositedOverItself) {
     EXPECT_NEAR(p.b, 50, 1);
 }
 
-// Drawn whole at its size onto a new picture, an opaque one hands its pixels over rather than
-// being held twice; drawn again, it decodes again, to the same pixels.
-TEST(GraphicsDraw, OpaquePictureAtItsOwnSizeHandsItsPixelsOver) {
+// Drawn whole at its size onto a new picture, an opaque one is not held twice: its decoded
+// pixels change hands, or with none decoded the new picture shares its decoder and is encoded
+// from the decoder's rows as they come. Either way pictures and files are the same.
+TEST(GraphicsDraw, OpaquePictureAtItsOwnSizeIsNotHeldTwice) {
     TempFolder folder;
     JpegSpec spec;  // 48 x 32
     WriteFile(folder / "a.jpg", MakeJpeg(spec));
     cBitmap source;
     ASSERT_EQ(source.LoadFromFile(folder / "a.jpg"), imaging::Ok);
-    const imaging::Raster whole = PixelsOf(source.Handle());
-    cBitmap first, second;
+    const imaging::Raster whole = PixelsOf(source.Handle());  // the first target takes these
+    cBitmap targets[2];
+    std::vector<uint8_t> files[2];
     cGraphics surface;
-    for (cBitmap* target : {&first, &second}) {
-        ASSERT_EQ(target->CreateFromScan0(48, 32, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
-        ASSERT_EQ(surface.GetGraphicsContext(target->Handle()), imaging::Ok);
+    for (int i = 0; i < 2; ++i) {
+        cBitmap& target = targets[i];
+        ASSERT_EQ(target.CreateFromScan0(48, 32, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+        ASSERT_EQ(surface.GetGraphicsContext(target.Handle()), imaging::Ok);
         ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 48, 32), imaging::Ok);
         EXPECT_FALSE(imaging_test::IsDecoded(source.Handle()));
-        EXPECT_EQ(PixelsOf(target->Handle()).pixels, whole.pixels);
+        ASSERT_GT(target.SaveToByteArray(files[i], target.EncoderClsid(0), nullptr), 0);
+        EXPECT_EQ(imaging_test::IsDecoded(target.Handle()), i == 0) << i;
+        EXPECT_EQ(PixelsOf(target.Handle()).pixels, whole.pixels) << i;
     }
+    EXPECT_EQ(files[0], files[1]);
 }
 
+// Drawn smaller, a JPEG is decoded at the DCT scale the target needs and its rows go straight
+// to the resampler, so the decoded picture is never held; drawn from that decode held, the
+// pixels are the same.
 TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
     TempFolder folder;
     JpegSpec spec;
@@ -68,15 +77,24 @@ TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
     spec.height = 600;
     spec.quality = 80;
     WriteFile(folder / "big.jpg", MakeJpeg(spec));
-    cBitmap source, target;
+    cBitmap source, streamed, held;
     ASSERT_EQ(source.LoadFromFile(folder / "big.jpg"), imaging::Ok);
-    ASSERT_EQ(target.CreateFromScan0(41, 35, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
     cGraphics surface;
-    ASSERT_EQ(surface.GetGraphicsContext(target.Handle()), imaging::Ok);
-    ASSERT_EQ(surface.SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear), imaging::Ok);
-    ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 41, 35), imaging::Ok);
-    EXPECT_EQ(imaging_test::DecodedSize(source.Handle()), (std::pair{100, 75}));
-    const imaging::Raster& out = PixelsOf(target.Handle());
+    for (cBitmap* target : {&streamed, &held}) {
+        ASSERT_EQ(target->CreateFromScan0(41, 35, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+        ASSERT_EQ(surface.GetGraphicsContext(target->Handle()), imaging::Ok);
+        ASSERT_EQ(surface.SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear), imaging::Ok);
+        if (target == &held) {
+            ASSERT_EQ(source.DecodeFor(41, 35), imaging::Ok);
+            EXPECT_EQ(imaging_test::DecodedSize(source.Handle()), (std::pair{100, 75}));
+        }
+        ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 41, 35), imaging::Ok);
+        if (target == &streamed) {
+            EXPECT_FALSE(imaging_test::IsDecoded(source.Handle()));
+        }
+    }
+    const imaging::Raster& out = PixelsOf(streamed.Handle());
+    EXPECT_EQ(out.pixels, PixelsOf(held.Handle()).pixels);
     const std::pair<int, int> corners[] = {{1, 1}, {39, 1}, {1, 33}, {39, 33}};
     for (auto [x, y] : corners) {
         const Sample expected = Quadrants(x * 800 / 41, y * 600 / 35, 800, 600);

@@ -182,6 +182,37 @@ TEST(Resample, PlacementsNearTheLimitsOfIntAreClippedWithoutOverflow) {
             EXPECT_EQ(fixture::PixelAt(target, x, y).r, x < 4 && y < 2 ? 255 : 0) << x << "," << y;
 }
 
+TEST(Resample, RowsGivenAFewAtATimeDrawWhatTheWholePictureDraws) {
+    // Bands that split the blocks a large reduction averages (three rows here), an enlargement,
+    // alpha and a placement that clips: a decoder's bands must not show in the picture.
+    struct Case {
+        int sw, sh, channels, x, y, tw, th, band;
+    };
+    const Case cases[] = {{90, 100, 3, 0, 0, 10, 11, 1}, {90, 100, 3, 0, 0, 10, 11, 4},
+                          {90, 100, 4, 0, 0, 10, 11, 5}, {37, 41, 3, 0, 0, 20, 19, 4},
+                          {9, 7, 4, 0, 0, 31, 23, 2},    {90, 100, 3, -3, 4, 12, 13, 3}};
+    for (const Case& c : cases) {
+        const Raster source = Make(c.sw, c.sh, c.channels, [&](int x, int y) {
+            std::vector<uint8_t> p = {uint8_t(x * 37 + y * 11), uint8_t(x * y), uint8_t(255 - y * 7),
+                                      uint8_t(40 + (x + y) % 200)};
+            p.resize(size_t(c.channels));
+            return p;
+        });
+        Raster whole = Black(12, 12), banded = Black(12, 12);
+        imaging::DrawScaled(source, whole, c.x, c.y, c.tw, c.th);
+        imaging::ScaledDrawing drawing(banded, c.x, c.y, c.tw, c.th);
+        ASSERT_EQ(drawing.Begin(c.sw, c.sh, c.channels), imaging::Ok);
+        const size_t stride = size_t(c.sw) * c.channels;
+        for (int row = 0; row < c.sh; row += c.band) {
+            const int count = std::min(c.band, c.sh - row);
+            std::copy_n(&source.pixels[stride * row], stride * count, drawing.Rows(count));
+            ASSERT_EQ(drawing.Take(count), imaging::Ok);
+        }
+        EXPECT_EQ(banded.pixels, whole.pixels)
+            << c.sw << "x" << c.sh << " to " << c.tw << "x" << c.th << " in bands of " << c.band;
+    }
+}
+
 TEST(Resample, StripesFinerThanTheOutputCanShowComeOutFlat) {
     // 0.35 cycles a pixel halved is above what the output can hold: a filter that lets it
     // through shows coarse false stripes (a triangle, 9 grey levels; this one about 1).
