@@ -68,17 +68,22 @@ echo " heif-convert, avifdec and djxl decoding the whole HEIC, AVIF and JPEG XL 
 echo " cpu p/fl: mean processor time, user + system, of process over the floor's)"
 
 echo
-# peak PICTURE LIMIT_MIB: the worker's peak memory on each job of the picture, against a limit.
+# peak PICTURE LIMIT_MIB [JOB...]: the worker's peak memory and time on each job (the wizard's
+# two by default) of the picture, against a limit.
 peak() {
-  local picture=$1 limit_kb=$(($2 * 1024)) name option quality width height kb verdict
+  local picture=$1 limit_kb=$(($2 * 1024)) limit=$2 name conversion kb seconds verdict
+  shift 2
+  local list=("${jobs[@]}")
+  [ $# -eq 0 ] || list=("$@")
   echo "Peak memory of process on $picture (GNU time, maximum resident set):"
-  for job in "${jobs[@]}"; do
-    read -r name option quality width height <<<"$job"
-    /usr/bin/time -f %M -o "$work/peak" "$process" -i "$corpus/$picture" -o "$work/process.jpg" \
-      "$option" "$quality" "$width" "$height"
-    kb=$(tail -n 1 "$work/peak")
+  for job in "${list[@]}"; do
+    read -r name conversion <<<"$job"
+    # shellcheck disable=SC2086  # the conversion's parts are arguments of their own
+    /usr/bin/time -f '%M %e' -o "$work/peak" "$process" -i "$corpus/$picture" -o "$work/process.jpg" $conversion
+    read -r kb seconds < <(tail -n 1 "$work/peak")
     verdict=met; [ "$kb" -le "$limit_kb" ] || verdict="MISSED by $((kb - limit_kb)) KiB"
-    printf '  %-10s %8.1f MiB   target <= %s MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" "$2" "$verdict"
+    printf '  %-10s %8.1f MiB %6.2f s   target <= %s MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
+      "$seconds" "$limit" "$verdict"
   done
 }
 peak baseline-24mp.jpg 24
@@ -87,6 +92,8 @@ peak progressive-108mp.jpg 96
 for picture in photo-12mp.heic photo-12mp.avif photo-12mp.jxl photo-12mp.tif; do
   peak "$picture" 512
 done
+# Kept at its size, within the job's memory budget.
+peak progressive-108mp.jpg 512 "keep -n 80"
 
 echo
 echo "Targets on baseline-12mp.jpg (median of process <= 1.3 x djpeg floor and <= 0.5 x vipsthumbnail)"
