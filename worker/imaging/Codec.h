@@ -29,6 +29,22 @@ size_t RemainingMemory();
 bool TakeMemory(size_t bytes);
 void GiveMemory(size_t bytes);
 
+// Budget held for memory a codec library takes from the system itself, while it does: `held`
+// is false when the bytes do not fit.
+class HeldMemory {
+public:
+    explicit HeldMemory(uint64_t bytes)
+        : wanted(bytes), bytes(bytes <= kJobMemoryBudget && TakeMemory(size_t(bytes)) ? bytes : 0) {}
+    ~HeldMemory() { GiveMemory(size_t(bytes)); }
+    HeldMemory(const HeldMemory&) = delete;
+    HeldMemory& operator=(const HeldMemory&) = delete;
+    bool held() const { return bytes == wanted; }
+
+private:
+    const uint64_t wanted;
+    const uint64_t bytes;
+};
+
 // Memory taken from the job's budget that reads as zero without having been written
 // (calloc's, which takes fresh pages from the system for large blocks): a picture costs
 // memory only where it is drawn, so a file that claims a size its data cannot fill costs

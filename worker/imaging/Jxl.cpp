@@ -17,6 +17,11 @@ namespace {
 
 // The reconstructed JPEG grows in steps of this much.
 constexpr size_t kJpegChunk = size_t{1} << 20;
+// What libjxl 0.7 takes from the system beside our raster while it decodes, measured with
+// lossy (XYB) and lossless files of photographs and of one flat colour (the most): 5.5 and
+// 13.6 bytes a pixel. It is held against the budget, since a file of a few hundred bytes can
+// claim a flat picture of 100 MP.
+constexpr uint64_t kLossyWorkingBytes = 6, kLosslessWorkingBytes = 14;
 
 struct DecoderFree {
     void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
@@ -79,12 +84,16 @@ class JxlPictureDecoder final : public Decoder {
 public:
     JxlPictureDecoder(std::shared_ptr<const FileBytes> file, const JxlBasicInfo& info)
         : Decoder(std::move(file), int(info.xsize), int(info.ysize)), alpha(info.alpha_bits > 0),
-          grey(info.num_color_channels == 1), orientation(int(info.orientation)) {}
+          grey(info.num_color_channels == 1), orientation(int(info.orientation)),
+          workingBytes(uint64_t(info.xsize) * info.ysize *
+                       (info.uses_original_profile ? kLosslessWorkingBytes : kLossyWorkingBytes)) {}
 
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation >= 1 && orientation <= 8 ? orientation : 1; }
 
     Status Decode(int minWidth, int minHeight, Raster& out) override {
+        const HeldMemory libjxls(workingBytes);
+        if (!libjxls.held()) return OutOfMemory;
         try {
             if (Status s = DecodeAsJpeg(minWidth, minHeight, out); s != UnknownImageFormat) return s;
             return DecodePixels(out);
@@ -185,6 +194,7 @@ private:
     bool alpha;
     bool grey;
     int orientation;
+    uint64_t workingBytes;
 };
 
 }  // namespace

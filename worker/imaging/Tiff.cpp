@@ -157,16 +157,6 @@ void InksToRgb(const CmykToRgb& toRgb, Raster& raster) {
     raster.channels = 3;
 }
 
-// Budget held while libtiff's own buffers are.
-class HeldMemory {
-public:
-    explicit HeldMemory(uint64_t bytes) : bytes(TakeMemory(bytes) ? bytes : 0) {}
-    ~HeldMemory() { GiveMemory(bytes); }
-    HeldMemory(const HeldMemory&) = delete;
-    HeldMemory& operator=(const HeldMemory&) = delete;
-    const uint64_t bytes;
-};
-
 class TiffDecoder final : public Decoder {
 public:
     TiffDecoder(std::shared_ptr<const FileBytes> file, int w, int h, bool alpha, int orientation)
@@ -196,8 +186,8 @@ private:
         // Rows as stored: the library turns the picture by its orientation afterwards.
         image.req_orientation = image.orientation;
         const Chunks chunks(tif, uint32_t(width), uint32_t(height));
-        const HeldMemory libtiffs(chunks.buffer);
-        if (libtiffs.bytes != chunks.buffer) return OutOfMemory;
+        const HeldMemory libtiffs(chunks.buffer);  // the buffer libtiff decodes each chunk into
+        if (!libtiffs.held()) return OutOfMemory;
         Raster raster;
         if (Status s = NewRaster(width, height, 4, raster); s != Ok) return s;
         // A chunk narrower than the page is read aside and copied in.

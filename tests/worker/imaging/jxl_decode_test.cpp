@@ -96,6 +96,22 @@ TEST(JxlScale, ARecompressedJpegIsDecodedAtAReducedScale) {
     EXPECT_TRUE(std::equal(whole.pixels.begin(), whole.pixels.end(), direct.rgb.begin(), direct.rgb.end()));
 }
 
+// libjxl's own buffers count in the job's budget: with room left for the raster but not for
+// them, the picture is refused before libjxl takes them.
+TEST(JxlBudget, LibjxlsWorkingMemoryIsHeld) {
+    const int width = 600, height = 500;
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(
+        imaging::OpenJxl(fixture::Bytes(MakeJxl(fixture::NoisePicture(width, height), "-d 0")), decoder),
+        imaging::Ok);
+    const size_t spare = imaging::RemainingMemory() - size_t(width) * height * 3 * 2;
+    ASSERT_TRUE(imaging::TakeMemory(spare));
+    imaging::Raster raster;
+    EXPECT_EQ(decoder->Decode(width, height, raster), imaging::OutOfMemory);
+    imaging::GiveMemory(spare);
+    EXPECT_EQ(decoder->Decode(width, height, raster), imaging::Ok);
+}
+
 // A lossy file cut short shows its whole picture as far as its passes reached (the damaged
 // picture tests); a lossless one, or one cut before its first pass is whole, is no picture.
 TEST(JxlDamage, CutAndForeignFilesFailCleanly) {

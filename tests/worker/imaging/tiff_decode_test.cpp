@@ -160,6 +160,23 @@ TEST(TiffPixels, TheOrientationTagIsReported) {
     }
 }
 
+// The buffer libtiff decodes a strip into counts in the job's budget: a picture of one strip
+// takes it beside the raster, and with room left for the raster alone it is refused.
+TEST(TiffBudget, LibtiffsStripBufferIsHeld) {
+    const Picture noise = fixture::NoisePicture(300, 200);
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenTiff(fixture::Bytes(MakeTiff(noise, {}, "lzw -r 1000")), decoder), imaging::Ok);
+    const size_t raster = size_t(noise.width) * noise.height * 4,
+                 strip = size_t(noise.width) * noise.height * 3;
+    const size_t spare = imaging::RemainingMemory() - raster - strip / 2;
+    ASSERT_TRUE(imaging::TakeMemory(spare));
+    imaging::Raster out;
+    EXPECT_EQ(decoder->Decode(0, 0, out), imaging::OutOfMemory);
+    imaging::GiveMemory(spare);
+    ASSERT_EQ(decoder->Decode(0, 0, out), imaging::Ok);
+    EXPECT_TRUE(fixture::Matches(out, noise));
+}
+
 TEST(TiffDamage, CutFilesAndSizeBombsFailCleanly) {
     const auto whole = MakeTiff(fixture::ColourChart(), {}, "lzw");
     for (size_t keep : {size_t{8}, size_t{100}, whole.size() / 2}) {
