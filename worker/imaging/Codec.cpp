@@ -3,6 +3,8 @@
 #include "worker/imaging/ErrorStatus.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace imaging {
@@ -28,6 +30,29 @@ bool TakeMemory(size_t bytes) {
 }
 
 void GiveMemory(size_t bytes) { memoryHeld -= bytes; }
+
+// Each block starts with its size, which free is not told.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+void* BudgetMalloc(size_t bytes) {
+    if (bytes > kJobMemoryBudget || !TakeMemory(bytes + kBlockHeader)) return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(bytes + kBlockHeader));
+    if (!block) {
+        GiveMemory(bytes + kBlockHeader);
+        return nullptr;
+    }
+    std::memcpy(block, &bytes, sizeof bytes);
+    return block + kBlockHeader;
+}
+
+void BudgetFree(void* p) {
+    if (!p) return;
+    uint8_t* block = static_cast<uint8_t*>(p) - kBlockHeader;
+    size_t bytes = 0;
+    std::memcpy(&bytes, block, sizeof bytes);
+    GiveMemory(bytes + kBlockHeader);
+    std::free(block);
+}
 
 const Format* FormatOf(const uint8_t* bytes, size_t size) {
     for (const Format& format : kFormats)

@@ -45,6 +45,11 @@ private:
     const uint64_t bytes;
 };
 
+// malloc and free for a library that takes an allocator of its own, over the same budget:
+// null when the bytes do not fit.
+void* BudgetMalloc(size_t bytes);
+void BudgetFree(void* block);
+
 // Memory taken from the job's budget that reads as zero without having been written
 // (calloc's, which takes fresh pages from the system for large blocks): a picture costs
 // memory only where it is drawn, so a file that claims a size its data cannot fill costs

@@ -32,14 +32,25 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
+// libpng's own memory (its rows, inflate's window, the chunks it keeps) is the job's too.
+png_voidp Allocate(png_structp, png_alloc_size_t bytes) { return BudgetMalloc(bytes); }
+void Release(png_structp, png_voidp block) { BudgetFree(block); }
+
+// The ancillary chunks that are read: every other one is skipped unread, so that text chunks,
+// which libpng would inflate and keep up to 16 MiB each, cost nothing.
+constexpr png_byte kChunksRead[] = "tRNS\0iCCP\0eXIf";
+
 // One libpng read over the file's bytes, released however the read ends.
 class PngReader {
 public:
     explicit PngReader(const FileBytes& file) : reader{file.data, file.size} {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, Allocate,
+                                       Release);
         if (png) info = png_create_info_struct(png);
         if (!Ready()) return;
         png_set_read_fn(png, &reader, ReadFromMemory);
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kChunksRead, 3);
         png_set_user_limits(png, kMaxSide, kMaxSide);
         png_set_chunk_cache_max(png, kMaxAncillaryChunks);
         png_set_chunk_malloc_max(png, kMaxChunkBytes);

@@ -20,7 +20,7 @@ constexpr size_t kRiffHeaderSize = 12;
 constexpr size_t kChunkHeaderSize = 8;
 constexpr size_t kFrameHeaderSize = 16;
 
-void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+void AppendLe(HeldBytes& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
@@ -48,7 +48,7 @@ bool FindChunk(const FileBytes& file, std::string_view name, Chunk& out) {
 // The first frame of an animation: where it sits on the canvas and a still file of its own.
 struct FirstFrame {
     int left = 0, top = 0, width = 0, height = 0;
-    std::vector<uint8_t> still;
+    HeldBytes still;  // as large as the frame's data, so it is held against the budget
 };
 
 Status ReadFirstFrame(const FileBytes& file, FirstFrame& frame) {
@@ -85,14 +85,12 @@ public:
     WebpDecoder(std::shared_ptr<const FileBytes> file, const WebPBitstreamFeatures& features)
         : Decoder(std::move(file), features.width, features.height),
           alpha(features.has_alpha || features.has_animation), animated(features.has_animation),
-          lossless(features.format == 2), orientation(OrientationOf(*this->file)) {}
+          orientation(OrientationOf(*this->file)) {}
 
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
 
     Status Decode(int, int, Raster& out) override {
-        // libwebp holds a lossless picture whole, four bytes a pixel, beside the raster it fills.
-        if (lossless && uint64_t(width) * uint64_t(height) * 4 > RemainingMemory()) return OutOfMemory;
         Raster raster;
         if (Status s = NewRaster(width, height, alpha ? 4 : 3, raster); s != Ok) return s;
         const Status s = animated ? DecodeFirstFrame(raster) : DecodeStill(file->data, file->size, raster);
@@ -105,6 +103,14 @@ public:
 private:
     // Decoded as the data comes, so that of a file cut off the rows it holds stand, grey below.
     static Status DecodeStill(const uint8_t* data, size_t size, Raster& out) {
+        WebPBitstreamFeatures features;
+        if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return GenericError;
+        // libwebp takes no allocator. Of what it holds, a lossless picture's pixels (four bytes
+        // each) and a lossy one's alpha plane (one byte each) grow with the picture; its other
+        // buffers follow the width.
+        const uint64_t each = features.format == 2 ? 4 : features.has_alpha ? 1 : 0;
+        const HeldMemory library(uint64_t(out.width) * uint64_t(out.height) * each);
+        if (!library.held()) return OutOfMemory;
         const int stride = out.width * out.channels;
         std::unique_ptr<WebPIDecoder, void (*)(WebPIDecoder*)> decoder(
             WebPINewRGB(out.channels == 4 ? MODE_RGBA : MODE_RGB, out.pixels.data(), out.pixels.size(),
@@ -145,7 +151,6 @@ private:
 
     bool alpha;
     bool animated;
-    bool lossless;
     int orientation;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -53,28 +54,47 @@ Bytes PngChunk(const Bytes& type, const Bytes& data) {
         Be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-// A valid grey PNG of side by side zeros; deflate packs them 200-fold at its fastest level.
-Bytes ZeroPng(uint32_t side) {
-    const Bytes row(side + 1, '\0');  // the filter byte and the samples
+// `size` copies of one byte, deflated a piece at a time so that the test never holds them all.
+Bytes DeflatedRun(uint64_t size, char byte, int level) {
+    const Bytes piece(1 << 16, byte);
     z_stream z{};
-    deflateInit(&z, 1);
+    deflateInit(&z, level);
     Bytes data;
     char out[1 << 16];
-    for (uint32_t y = 0; y < side; ++y) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        z.avail_in = uInt(row.size());
-        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+    for (uint64_t left = size;;) {
+        const uInt take = uInt(std::min<uint64_t>(left, piece.size()));
+        left -= take;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
         do {
             z.next_out = reinterpret_cast<Bytef*>(out);
             z.avail_out = sizeof out;
             deflate(&z, flush);
             data.append(out, sizeof out - z.avail_out);
         } while (z.avail_out == 0);
+        if (left == 0) break;
     }
     deflateEnd(&z);
+    return data;
+}
+
+// A valid grey PNG of side by side zeros (each row's filter byte is zero too), behind `chunks`;
+// deflate packs them 200-fold at its fastest level.
+Bytes ZeroPng(uint32_t side, const Bytes& chunks = "") {
     return Bytes("\x89PNG\r\n\x1a\n", 8) +
-        PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0\0", 5)) + PngChunk("IDAT", data) +
-        PngChunk("IEND", "");
+        PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0\0", 5)) + chunks +
+        PngChunk("IDAT", DeflatedRun(uint64_t(side + 1) * side, '\0', 1)) + PngChunk("IEND", "");
+}
+
+// A small PNG behind `count` text chunks, each of which inflates to just under libpng's limit
+// for a chunk, 16 MiB: 0.6 MB for 40.
+Bytes TextFloodPng(int count) {
+    const Bytes text = DeflatedRun((16 << 20) - 64, 'a', 9);
+    Bytes chunks;
+    for (int i = 0; i < count; ++i)
+        chunks += PngChunk("zTXt", "key" + std::to_string(i) + Bytes(2, '\0') + text);
+    return ZeroPng(64, chunks);
 }
 
 // A GIF whose screen of side by side pixels holds a frame of one pixel: 35 bytes.
@@ -127,6 +147,8 @@ const std::vector<Hostile>& Inputs() {
         {"a JPEG of headers alone", WriteJpegHeaders, 2, 16},
         {"a 35-byte GIF: 13000 x 13000 screen, one pixel",
          [](const std::string& path) { WriteBytes(path, OnePixelOnAScreen(13000)); }, 0, 64},
+        {"a 0.6 MB PNG whose 40 text chunks inflate to 16 MiB each",
+         [](const std::string& path) { WriteBytes(path, TextFloodPng(40)); }, 0, 16},
         {"a valid PNG of 13000 x 13000 zeros (0.7 MB)",
          [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 64},
     };
