@@ -98,6 +98,9 @@ constexpr uint32_t kCharacters = 0x1, kRealizedAdvance = 0x4;
 
 using Shape = std::function<void(cairo_t*)>;
 
+// The largest distance cairo's coordinates hold (24 bits of integer pixels).
+constexpr double kMaxPixels = double(1 << 23);
+
 struct ClipPath {
     std::shared_ptr<cairo_path_t> path;  // in output pixels
     cairo_fill_rule_t rule;
@@ -159,6 +162,12 @@ void Arc(cairo_t* cr, const RectF& rect, double start, double sweep, bool pie) {
         turn = -turn;
     }
     if (!std::isfinite(from) || !std::isfinite(turn)) return;
+    // Cairo draws an arc in as many pieces as its size needs: one far past the range of its
+    // coordinates would take minutes, for nothing that shows.
+    double wide = rx, high = ry, zero = 0, none = 0;
+    cairo_user_to_device_distance(cr, &wide, &zero);
+    cairo_user_to_device_distance(cr, &none, &high);
+    if (std::hypot(wide, zero) > kMaxPixels || std::hypot(none, high) > kMaxPixels) return;
     cairo_matrix_t saved;
     cairo_get_matrix(cr, &saved);
     cairo_translate(cr, rect.x + rx, rect.y + ry);
@@ -399,7 +408,9 @@ void Player::Stroke(const Pen* pen, const Shape& shape) {
     } else {
         width *= PixelsPer(pen->unit, dpiX);
     }
-    width = std::max(width, 1.0);
+    // A pen wider than cairo's coordinates reach covers all there is, and its round ends
+    // would be polygons of countless sides.
+    width = std::clamp(width, 1.0, kMaxPixels);
     if (!std::isfinite(width)) return cairo_new_path(cr);
     cairo_set_matrix(cr, &device);
     cairo_set_line_width(cr, width);
