@@ -5,7 +5,7 @@
 # and job lines in each form. Usage: make-seeds.sh FOLDER
 set -euo pipefail
 out=$1
-mkdir -p "$out"/{jpeg,png,gif,webp,bmp,emf,wmf,jobline}
+mkdir -p "$out"/{jpeg,png,gif,webp,bmp,heif,avif,emf,wmf,jobline}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -43,6 +43,16 @@ make "$work/colour.png" +matte -colors 16 -type Palette "BMP3:$out/bmp/palette4.
 make "$work/colour.png" +matte -colors 64 -type Palette -compress RLE "BMP3:$out/bmp/rle8.bmp"
 make "$work/colour.png" "BMP2:$out/bmp/os2.bmp"
 make "$work/alpha.png" "BMP:$out/bmp/rgba32.bmp"
+
+# HEVC and AV1: a thumbnail, alpha, a turn, 4:2:0 at 10 bits, and a grid of tiles (64 pixels at the least).
+heif-enc -q 60 "$work/colour.png" -o "$out/heif/plain.heic" >/dev/null
+heif-enc -q 60 -t 8 "$work/colour.png" -o "$out/heif/thumbnail.heic" >/dev/null
+heif-enc -q 60 "$work/alpha.png" -o "$out/heif/alpha.heic" >/dev/null
+avifenc -s 10 "$work/colour.png" "$out/avif/plain.avif" >/dev/null
+avifenc -s 10 "$work/alpha.png" "$out/avif/alpha.avif" >/dev/null
+avifenc -s 10 -y 420 -d 10 --irot 1 "$work/colour.png" "$out/avif/turned-10bit.avif" >/dev/null
+gm convert "$work/colour.png" -resize '128x64!' "$work/wide.png"
+avifenc -s 10 --grid 2x1 "$work/wide.png" "$out/avif/grid.avif" >/dev/null
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 g++ -std=c++20 -O1 -I"$root" "$root/bench/metafile-scenes.cpp" \
