@@ -22,7 +22,9 @@ int Supports(heif_compression_format format) { return format == heif_compression
 heif_error NewDecoder(void** out) {
     Dav1dSettings settings;
     dav1d_default_settings(&settings);
-    settings.n_threads = DecoderThreads();
+    // One thread, as avifdec takes: a still picture gains little from more, and on a busy machine
+    // waits for them (12 MP display copy, one run: 126 ms against 312 ms on eight).
+    settings.n_threads = 1;
     settings.max_frame_delay = 1;
     settings.all_layers = 0;
     settings.frame_size_limit = FramePixelLimit();

@@ -1,13 +1,19 @@
 // HEVC pictures in HEIF (HEIC) through libde265, whose planes go to libheif by MakeHeifImage.
 #include <libde265/de265.h>
 
+#include <algorithm>
 #include <new>
 
+#include "platform/CpuCount.h"
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/HeifPlanes.h"
 
 namespace imaging {
 namespace {
+
+// As many threads as processors, at most eight: an HEVC picture's rows decode side by side, and
+// the wizard converts one picture at a time.
+int Threads() { return int(std::min<size_t>(platform::CpuCount(), 8)); }
 
 struct HevcDecoder {
     de265_decoder_context* context = de265_new_decoder();
@@ -25,7 +31,7 @@ heif_error NewDecoder(void** out) {
         delete decoder;
         return kDecoderNoMemory;
     }
-    de265_start_worker_threads(decoder->context, DecoderThreads());
+    de265_start_worker_threads(decoder->context, Threads());
     *out = decoder;
     return kDecoderOk;
 }

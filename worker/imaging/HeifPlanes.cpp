@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/CpuCount.h"
 #include "worker/imaging/Shrink.h"
 
 namespace imaging {
@@ -259,8 +258,6 @@ heif_error DecoderError(heif_suberror_code subcode) {
 
 PlaneRequestScope::PlaneRequestScope(PlaneRequest& request) { currentRequest.store(&request); }
 PlaneRequestScope::~PlaneRequestScope() { currentRequest.store(nullptr); }
-
-int DecoderThreads() { return int(std::min<size_t>(platform::CpuCount(), 8)); }
 
 unsigned FramePixelLimit() {
     const PlaneRequest* request = currentRequest.load();

@@ -87,10 +87,6 @@ inline uint8_t To8Bits(unsigned sample, int bitDepth) {
     return uint8_t(v > 255 ? 255 : v);
 }
 
-// The threads each of our decoders runs: as many as there are processors, at most eight, since
-// the wizard converts one picture at a time.
-int DecoderThreads();
-
 // Our decoders, registered above libheif's own.
 extern const heif_decoder_plugin kAv1Decoder;
 extern const heif_decoder_plugin kHevcDecoder;
