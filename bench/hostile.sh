@@ -32,11 +32,16 @@ def bmp(width, height, data):
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-def png(side, extra=b""):
+def png(side, extra=b"", interlaced=False):
     z = zlib.compressobj(1)
-    row = bytes(side + 1)
-    data = b"".join(z.compress(row) for _ in range(side)) + z.flush()
-    header = chunk(b"IHDR", struct.pack(">II", side, side) + b"\x08\0\0\0\0")
+    if interlaced:  # the seven passes, each a picture of its own rows, empty ones left out
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        rows = [(max(0, -(-(side - x) // dx)), max(0, -(-(side - y) // dy))) for x, y, dx, dy in passes]
+        rows = [(c, r) for c, r in rows if c > 0 for _ in range(r)]
+    else:
+        rows = [(side, 1)] * side
+    data = b"".join(z.compress(bytes(c + 1)) for c, _ in rows) + z.flush()
+    header = chunk(b"IHDR", struct.pack(">II", side, side) + b"\x08\0\0\0" + bytes([interlaced]))
     return b"\x89PNG\r\n\x1a\n" + header + extra + chunk(b"IDAT", data) + chunk(b"IEND", b"")
 
 write("bmp-118-bytes-178956970x1.bmp", bmp(178956970, 1, bytes(64)))
@@ -46,6 +51,7 @@ frame = bytes.fromhex("5002009d012a") + le(13000, 2) + le(13000, 2) + bytes(20)
 vp8 = b"VP8 " + le(len(frame), 4) + frame
 write("webp-50-bytes-13000x13000.webp", b"RIFF" + le(4 + len(vp8), 4) + b"WEBP" + vp8)
 write("png-zeros-13000x13000.png", png(13000))
+write("png-zeros-13000x13000-interlaced.png", png(13000, interlaced=True))
 text = zlib.compress(b"a" * ((16 << 20) - 64), 9)  # just under libpng's limit for a chunk
 write("png-40-text-chunks-of-16-MiB.png",
       png(64, b"".join(chunk(b"zTXt", b"key%d\0\0" % i + text) for i in range(40))))

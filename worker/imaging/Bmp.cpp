@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <new>
+#include <optional>
 
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/Shrink.h"
+#include "worker/imaging/ShrinkAnyOrder.h"
 
 namespace imaging {
 namespace {
@@ -200,13 +204,25 @@ public:
 
     bool HasAlpha() const override { return header.HasAlphaMask(); }
 
-    Status Decode(int, int, Raster& out) override {
+    // A large picture of rows wanted small is shrunk as it decodes (its rows come bottom-up as
+    // often as not); one with alpha or runs is decoded whole.
+    Status Decode(int minWidth, int minHeight, Raster& out) override {
+        const int channels = HasAlpha() ? 4 : 3;
+        const bool runs = header.compression == kRle8 || header.compression == kRle4;
+        const ShrinkFactors factors = runs || HasAlpha()
+            ? ShrinkFactors{}
+            : ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
         Raster raster;
-        if (Status s = NewRaster(width, height, HasAlpha() ? 4 : 3, raster); s != Ok) return s;
-        const Status decoded = header.compression == kRle8 || header.compression == kRle4
-            ? DecodeRle(raster)
-            : DecodeRows(raster);
+        if (Status s = NewShrunkRaster(width, height, channels, factors, raster); s != Ok) return s;
+        std::optional<AnyOrderShrinker> shrinker;
+        try {
+            if (factors.Any()) shrinker.emplace(factors, width, raster);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        const Status decoded = runs ? DecodeRle(raster) : DecodeRows(raster, shrinker ? &*shrinker : nullptr);
         if (decoded != Ok) return decoded;
+        if (shrinker) shrinker->Finish();
         out = std::move(raster);
         return Ok;
     }
@@ -235,7 +251,7 @@ private:
 
     // Rows the file is too short for are grey; a file without one whole row holds no picture.
     // The rows are read a chunk at a time, so the file's data is never held whole.
-    Status DecodeRows(Raster& out) const {
+    Status DecodeRows(Raster& out, AnyOrderShrinker* shrinker) const {
         const uint64_t bits = uint64_t(header.width) * header.bitCount;
         const uint64_t stride = (bits + 31) / 32 * 4;
         const uint64_t rowBytes = (bits + 7) / 8;
@@ -246,7 +262,10 @@ private:
             header.pixelOffset + rows * stride + rowBytes <= file->fileSize && rows < uint64_t(header.height);
         const uint64_t complete = rows + (lastRowFits ? 1 : 0);
         if (complete == 0) return GenericError;
-        if (!PaintMissingFileRows(out, int64_t(complete))) return GenericError;
+        // Shrunk, the blocks no row came to are grey.
+        if (shrinker ? !BacksItsSize(complete, uint64_t(header.height), uint64_t(width) * out.channels)
+                     : !PaintMissingFileRows(out, int64_t(complete)))
+            return GenericError;
         const uint64_t chunkRows = std::clamp<uint64_t>(kChunkBytes / stride, 1, complete);
         HeldBytes chunk;
         if (Status s = NewBytes(size_t(chunkRows * stride), chunk); s != Ok) return s;
@@ -260,7 +279,7 @@ private:
                 if (Status s = file->ReadAt(offset, chunk.data(), length); s != Ok) return s;
             }
             const uint8_t* src = chunk.data() + inChunk * stride;
-            uint8_t* dst = Pixel(out, int64_t(row), 0);
+            uint8_t* dst = shrinker ? shrinker->Row() : Pixel(out, int64_t(row), 0);
             switch (layout) {
             case RowLayout::Bgr:
                 CopyBgr<3>(src, dst, width);
@@ -281,11 +300,13 @@ private:
                 break;
             case RowLayout::Other:
                 if (header.DirectColour())
-                    anyAlpha |= DirectRow(out, row, src);
+                    anyAlpha |= DirectRow(dst, out.channels, src);
                 else
-                    IndexedRow(out, row, src);
+                    IndexedRow(dst, src);
                 break;
             }
+            if (shrinker)
+                shrinker->AddPixels(int(header.topDown ? row : header.height - 1 - row), 0, 1, width);
         }
         // A 32-bit picture whose alpha is zero throughout was written without any.
         if (out.channels == 4 && !anyAlpha) {
@@ -294,29 +315,33 @@ private:
         return Ok;
     }
 
-    void IndexedRow(Raster& out, uint64_t row, const uint8_t* src) const {
+    // Palette indices into RGB at `dst`.
+    void IndexedRow(uint8_t* dst, const uint8_t* src) const {
         const uint32_t bpp = header.bitCount;
         const uint32_t perByte = 8 / bpp;
         const uint32_t mask = (1u << bpp) - 1;
-        for (int64_t x = 0; x < header.width; ++x) {
+        for (int64_t x = 0; x < header.width; ++x, dst += 3) {
             const uint32_t shift = 8 - bpp * (uint32_t(x % perByte) + 1);
-            Put(out, row, x, palette[(src[x / perByte] >> shift) & mask]);
+            const Rgb c = palette[(src[x / perByte] >> shift) & mask];
+            dst[0] = c.r;
+            dst[1] = c.g;
+            dst[2] = c.b;
         }
     }
 
-    // True when any pixel of the row has an alpha other than zero.
-    bool DirectRow(Raster& out, uint64_t row, const uint8_t* src) const {
+    // Bit fields into `channels` a pixel at `dst`; true when any pixel has an alpha other than zero.
+    bool DirectRow(uint8_t* dst, int channels, const uint8_t* src) const {
         const Channel r(header.masks[0]), g(header.masks[1]), b(header.masks[2]), a(header.masks[3]);
         const uint32_t bytes = header.bitCount / 8;
         bool anyAlpha = false;
         for (int64_t x = 0; x < header.width; ++x, src += bytes) {
             uint32_t v = 0;
             for (uint32_t i = 0; i < bytes; ++i) v |= uint32_t{src[i]} << (8 * i);
-            uint8_t* p = Pixel(out, row, x);
+            uint8_t* p = dst + x * channels;
             p[0] = r.Extract(v);
             p[1] = g.Extract(v);
             p[2] = b.Extract(v);
-            if (out.channels == 4) {
+            if (channels == 4) {
                 p[3] = a.Extract(v);
                 anyAlpha |= p[3] != 0;
             }

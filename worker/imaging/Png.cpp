@@ -12,6 +12,7 @@
 #include "worker/imaging/Exif.h"
 #include "worker/imaging/MemoryReader.h"
 #include "worker/imaging/Shrink.h"
+#include "worker/imaging/ShrinkAnyOrder.h"
 
 namespace imaging {
 namespace {
@@ -107,32 +108,40 @@ public:
     bool HasAlpha() const override { return alpha; }
     int Orientation() const override { return orientation; }
 
-    // A large picture wanted small is shrunk as it decodes, unless it is interlaced.
+    // A large picture wanted small is shrunk as it decodes.
     Status Decode(int minWidth, int minHeight, Raster& out) override {
         PngReader reader(*file);
         if (!reader.Ready()) return OutOfMemory;
         if (Status s = reader.ReadInfo(); s != Ok) return s;
         const int channels = alpha ? 4 : 3;
-        const ShrinkFactors factors = png_get_interlace_type(reader.png, reader.info) == PNG_INTERLACE_NONE
-            ? ShrinkFactorsFor(width, height, channels, minWidth, minHeight)
-            : ShrinkFactors{};
+        const ShrinkFactors factors = ShrinkFactorsFor(width, height, channels, minWidth, minHeight);
         Raster raster;
         if (Status s = NewShrunkRaster(width, height, channels, factors, raster); s != Ok) return s;
-        std::optional<Shrinker> shrinker;
+        Shrinking shrinking;
         try {
-            if (factors.Any()) shrinker.emplace(factors, width, raster);
+            if (factors.Any() && png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE)
+                shrinking.passes.emplace(factors, width, raster);
+            else if (factors.Any())
+                shrinking.rows.emplace(factors, width, raster);
         } catch (const std::bad_alloc&) {
             return OutOfMemory;
         }
         Progress progress;
-        const Status read = ReadRows(reader, raster, shrinker ? &*shrinker : nullptr, progress);
-        const int rowsDone = shrinker ? shrinker->Finish() : progress.row;
+        const Status read = ReadRows(reader, raster, shrinking, progress);
+        const int rowsDone = shrinking.rows ? shrinking.rows->Finish() : progress.row;
         if (read != Ok) {
             // Data cut off or broken: the rows read stand, grey below them. Each later pass of
             // an interlaced picture only refines what the first one drew whole.
             if (progress.pass < 0 || (progress.pass == 0 && rowsDone == 0)) return read;
-            if (progress.pass == 0 && !PaintMissingRows(raster, rowsDone)) return read;
+            // Shrunk pass by pass, the blocks no pixel came to are grey.
+            if (progress.pass == 0 &&
+                !(shrinking.passes
+                      ? BacksItsSize(uint64_t(rowsDone), uint64_t(height), uint64_t(width) * channels)
+                      : PaintMissingRows(raster, rowsDone)))
+                return read;
         }
+        // The first pass's pixels lie 8 apart both ways.
+        if (shrinking.passes) shrinking.passes->Finish(8);
         png_charp name = nullptr;
         int compression = 0;
         png_bytep profile = nullptr;
@@ -150,28 +159,50 @@ private:
         int row = 0;
     };
 
-    // Gamma is left as stored; only an embedded profile changes the colours. The rows are
-    // read as libpng displays them, each pass filling the blocks of the next, so that a
+    // A picture stored in order shrinks row by row; an interlaced one pass by pass, each pass's
+    // pixels added to the blocks they fall in.
+    struct Shrinking {
+        std::optional<Shrinker> rows;
+        std::optional<AnyOrderShrinker> passes;
+    };
+
+    // Gamma is left as stored; only an embedded profile changes the colours. Unshrunk, the rows
+    // are read as libpng displays them, each pass filling the blocks of the next, so that a
     // picture cut off in a later pass is whole at a lower resolution.
-    static Status ReadRows(PngReader& reader, Raster& out, Shrinker* shrinker, Progress& progress) {
+    static Status ReadRows(PngReader& reader, Raster& out, Shrinking& shrinking, Progress& progress) {
         png_structp png = reader.png;
         if (setjmp(png_jmpbuf(png))) return GenericError;
         png_set_expand(png);
         png_set_scale_16(png);
         png_set_gray_to_rgb(png);
-        const int passes = png_set_interlace_handling(png);
+        // Shrunk pass by pass, libpng hands each pass over as the small picture it is.
+        const int passes = shrinking.passes ? 1 : png_set_interlace_handling(png);
         png_read_update_info(png, reader.info);
         const size_t stride = size_t(out.width) * out.channels;
+        const png_uint_32 width = png_get_image_width(png, reader.info);
         const png_uint_32 height = png_get_image_height(png, reader.info);
         if (png_get_channels(png, reader.info) != out.channels ||
-            png_get_rowbytes(png, reader.info) !=
-                size_t(png_get_image_width(png, reader.info)) * out.channels)
+            png_get_rowbytes(png, reader.info) != size_t(width) * out.channels)
             return GenericError;
-        if (shrinker) {
+        if (shrinking.rows) {
             for (png_uint_32 y = 0; y < height; ++y) {
                 progress = {0, int(y)};
-                png_read_row(png, shrinker->Row(), nullptr);
-                shrinker->AddRow();
+                png_read_row(png, shrinking.rows->Row(), nullptr);
+                shrinking.rows->AddRow();
+            }
+            return Ok;
+        }
+        if (shrinking.passes) {
+            for (int pass = 0; pass < 7; ++pass) {
+                const png_uint_32 columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+                if (columns == 0) continue;  // libpng skips such a pass
+                for (png_uint_32 r = 0; r < rows; ++r) {
+                    const int y = int(PNG_PASS_START_ROW(pass) + (r << PNG_PASS_ROW_SHIFT(pass)));
+                    progress = {pass, y};
+                    png_read_row(png, shrinking.passes->Row(), nullptr);
+                    shrinking.passes->AddPixels(y, int(PNG_PASS_START_COL(pass)),
+                                                1 << PNG_PASS_COL_SHIFT(pass), int(columns));
+                }
             }
             return Ok;
         }

@@ -45,20 +45,23 @@ void Shrinker::AddRow(int first, int count) {
     if (++rowsInBand == factors.down) Flush();
 }
 
+void WriteBlockMean(const uint64_t* sum, uint64_t count, int channels, uint8_t* target) {
+    if (channels == 3) {
+        for (int c = 0; c < 3; ++c) target[c] = uint8_t((sum[c] + count / 2) / count);
+        return;
+    }
+    const uint64_t alpha = sum[3];
+    for (int c = 0; c < 3; ++c) target[c] = alpha ? uint8_t((sum[c] + alpha / 2) / alpha) : 0;
+    target[3] = uint8_t((alpha + count / 2) / count);
+}
+
 void Shrinker::Flush() {
     const int ch = out.channels;
     uint8_t* target = out.pixels.data() + size_t(done) * out.width * ch;
     for (int b = 0; b < out.width; ++b, target += ch) {
         uint64_t* sum = &sums[size_t(b) * ch];
         const uint64_t across = uint64_t(std::min(factors.across, sourceWidth - b * factors.across));
-        const uint64_t count = across * uint64_t(rowsInBand);
-        if (ch == 3) {
-            for (int c = 0; c < 3; ++c) target[c] = uint8_t((sum[c] + count / 2) / count);
-        } else {
-            const uint64_t alpha = sum[3];
-            for (int c = 0; c < 3; ++c) target[c] = alpha ? uint8_t((sum[c] + alpha / 2) / alpha) : 0;
-            target[3] = uint8_t((alpha + count / 2) / count);
-        }
+        WriteBlockMean(sum, across * uint64_t(rowsInBand), ch, target);
     }
     std::fill(sums.begin(), sums.end(), 0);
     rowsInBand = 0;

@@ -34,6 +34,10 @@ inline Status NewShrunkRaster(int width, int height, int channels, ShrinkFactors
     return NewRaster(ShrunkSide(width, factors.across), ShrunkSide(height, factors.down), channels, out);
 }
 
+// The mean of a block at `target` from its sums over `count` pixels: with alpha (four
+// channels) the colours' sums are weighted by it.
+void WriteBlockMean(const uint64_t* sum, uint64_t count, int channels, uint8_t* target);
+
 // Averages blocks of the source, top row first, into `out` (already of the shrunk size); with
 // alpha, colours are weighted by it.
 class Shrinker {

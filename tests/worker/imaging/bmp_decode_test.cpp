@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/worker/imaging/support/fixture_bmp.h"
+#include "worker/imaging/Shrink.h"
 
 namespace {
 
@@ -142,5 +143,34 @@ TEST_P(BmpRle, FollowsTheStream) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, BmpRle, testing::ValuesIn(kRleCases),
                          [](const auto& info) { return info.param.name; });
+
+// A large picture wanted small is averaged in blocks as its rows decode, whichever way up it is
+// stored: the blocks of the picture, the last ones narrower.
+TEST(BmpShrink, RowsBottomUpOrTopDownShrinkToThePicturesBlocks) {
+    const fixture::Picture picture = fixture::ColourPicture(8, 4800, 4700);  // 67.7 MB decoded
+    imaging::Raster wanted;
+    const imaging::ShrinkFactors factors{24, 31};
+    ASSERT_EQ(imaging::NewShrunkRaster(picture.width, picture.height, 3, factors, wanted), imaging::Ok);
+    imaging::Shrinker shrinker(factors, picture.width, wanted);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const fixture::Rgba p = picture.At(x, y);
+            std::copy_n(std::array<uint8_t, 3>{p.r, p.g, p.b}.begin(), 3, shrinker.Row() + x * 3);
+        }
+        shrinker.AddRow();
+    }
+    shrinker.Finish();
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        const auto bmp = fixture::MakeBmp({40, 8, 0, topDown}, picture);
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(imaging::OpenBmp(fixture::Bytes(bmp), decoder), imaging::Ok);
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(100, 74, raster), imaging::Ok);
+        ASSERT_EQ(raster.width, 200);
+        ASSERT_EQ(raster.height, 152);
+        EXPECT_EQ(raster.pixels, wanted.pixels);
+    }
+}
 
 }  // namespace

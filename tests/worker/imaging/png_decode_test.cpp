@@ -164,4 +164,22 @@ TEST(PngDamage, CutHeadersFailAndBrokenDataKeepsTheRowsBefore) {
         EXPECT_EQ(fixture::PixelAt(broken.raster, x, 0), fixture::ColourPicture(8).At(x, 0));
 }
 
+// A large picture wanted small shrinks as it decodes; an interlaced one pass by pass, to the
+// same pixels as the picture stored in order (alpha-weighted, the blocks at the edges narrower).
+TEST(PngShrink, AnInterlacedPictureShrinksLikeOneInOrder) {
+    const Picture picture = fixture::WithAlpha(fixture::ColourPicture(8, 4100, 4100), kAlphas);
+    std::vector<imaging::Raster> shrunk;
+    for (bool interlaced : {false, true}) {
+        std::unique_ptr<imaging::Decoder> decoder;
+        const auto png = fixture::MakePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced}, picture);
+        ASSERT_EQ(imaging::OpenPng(fixture::Bytes(png), decoder), imaging::Ok);
+        imaging::Raster raster;
+        ASSERT_EQ(decoder->Decode(100, 74, raster), imaging::Ok);
+        EXPECT_EQ(raster.width, 205);  // blocks of 20 x 27
+        EXPECT_EQ(raster.height, 152);
+        shrunk.push_back(std::move(raster));
+    }
+    EXPECT_EQ(shrunk[0].pixels, shrunk[1].pixels);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "worker/imaging/Shrink.h"
+#include "worker/imaging/ShrinkAnyOrder.h"
 
 namespace {
 
@@ -77,6 +78,47 @@ TEST(Shrink, OnlyLargePicturesAndNeverBelowTwiceTheWantedSize) {
     EXPECT_EQ(line.across, 894784);
     EXPECT_EQ(line.down, 1);
     EXPECT_FALSE(imaging::ShrinkFactorsFor(13000, 13000, 3, 13000, 13000).Any());
+}
+
+// An interlaced picture's passes or a BMP's rows stored bottom-up: the same blocks as rows in order.
+TEST(ShrinkAnyOrder, PixelsInAnyOrderMakeTheSameBlocks) {
+    auto pixel = [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x * 40), uint8_t(y * 50), uint8_t(x * y * 9),
+                                      uint8_t(60 + x * 30)};
+    };
+    const ShrinkFactors factors{2, 3};
+    const Raster inOrder = Shrunk(factors, 5, 4, 4, pixel);
+    Raster out;
+    ASSERT_EQ(imaging::NewShrunkRaster(5, 4, 4, factors, out), imaging::Ok);
+    imaging::AnyOrderShrinker shrinker(factors, 5, out);
+    for (int first : {1, 0}) {  // odd columns first, then even, each bottom row first
+        for (int y = 3; y >= 0; --y) {
+            int count = 0;
+            for (int x = first; x < 5; x += 2, ++count)
+                std::copy_n(pixel(x, y).begin(), 4, shrinker.Row() + count * 4);
+            shrinker.AddPixels(y, first, 2, count);
+        }
+    }
+    shrinker.Finish();
+    EXPECT_EQ(out.pixels, inOrder.pixels);
+}
+
+// Of a picture cut off, a block no pixel came to takes the block that holds its corner on the
+// coarse grid of the first pass, or where none came to that either, grey.
+TEST(ShrinkAnyOrder, ABlockNothingCameToTakesTheCoarseBlockOrGrey) {
+    Raster out;
+    ASSERT_EQ(imaging::NewRaster(8, 1, 3, out), imaging::Ok);
+    imaging::AnyOrderShrinker shrinker({2, 1}, 16, out);
+    std::copy_n(std::array<uint8_t, 3>{10, 20, 30}.begin(), 3, shrinker.Row());
+    shrinker.AddPixels(0, 0, 1, 1);
+    shrinker.Finish(8);
+    std::vector<uint8_t> wanted;
+    for (int b = 0; b < 8; ++b) {
+        const std::array<uint8_t, 3> p =
+            b < 4 ? std::array<uint8_t, 3>{10, 20, 30} : std::array<uint8_t, 3>{128, 128, 128};
+        wanted.insert(wanted.end(), p.begin(), p.end());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin(), out.pixels.end()), wanted);
 }
 
 }  // namespace

@@ -79,12 +79,27 @@ Bytes DeflatedRun(uint64_t size, char byte, int level) {
     return data;
 }
 
+// The bytes of a grey PNG's image data, side by side pixels and a filter byte a row, stored in
+// order or in the seven passes of interlacing (each a picture of its own, empty ones left out).
+uint64_t ImageDataBytes(uint32_t side, bool interlaced) {
+    if (!interlaced) return uint64_t(side + 1) * side;
+    constexpr uint32_t x0[] = {0, 4, 0, 2, 0, 1, 0}, y0[] = {0, 0, 4, 0, 2, 0, 1},
+                       dx[] = {8, 8, 4, 4, 2, 2, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const uint64_t columns = side > x0[pass] ? (side - x0[pass] + dx[pass] - 1) / dx[pass] : 0;
+        const uint64_t rows = side > y0[pass] ? (side - y0[pass] + dy[pass] - 1) / dy[pass] : 0;
+        if (columns > 0) total += rows * (columns + 1);
+    }
+    return total;
+}
+
 // A valid grey PNG of side by side zeros (each row's filter byte is zero too), behind `chunks`;
 // deflate packs them 200-fold at its fastest level.
-Bytes ZeroPng(uint32_t side, const Bytes& chunks = "") {
+Bytes ZeroPng(uint32_t side, const Bytes& chunks = "", bool interlaced = false) {
     return Bytes("\x89PNG\r\n\x1a\n", 8) +
-        PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0\0", 5)) + chunks +
-        PngChunk("IDAT", DeflatedRun(uint64_t(side + 1) * side, '\0', 1)) + PngChunk("IEND", "");
+        PngChunk("IHDR", Be32(side) + Be32(side) + Bytes("\x08\0\0\0", 4) + char(interlaced)) + chunks +
+        PngChunk("IDAT", DeflatedRun(ImageDataBytes(side, interlaced), '\0', 1)) + PngChunk("IEND", "");
 }
 
 // A small PNG behind `count` text chunks, each of which inflates to just under libpng's limit
@@ -151,6 +166,8 @@ const std::vector<Hostile>& Inputs() {
          [](const std::string& path) { WriteBytes(path, TextFloodPng(40)); }, 0, 16},
         {"a valid PNG of 13000 x 13000 zeros (0.7 MB)",
          [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 64},
+        {"the same PNG interlaced",
+         [](const std::string& path) { WriteBytes(path, ZeroPng(13000, "", true)); }, 0, 64},
     };
     return inputs;
 }
