@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &imaging::DecodeEmbeddedPicture};
     std::vector<uint8_t> pixels(size_t(job.width) * job.height * 4);
     bool dual = false;
-    imaging::DrawEmfPlus(job, pixels.data(), dual);
+    imaging::DrawEmfPlus(job, pixels.data(), dual, nullptr);
     return 0;
 }

@@ -106,11 +106,39 @@ Status DrawGdiRecords(const MetafileJob& job, uint8_t* rgba) {
     return Ok;
 }
 
+// GDI records that EMF+ records hand over to, drawn as an EMF of their own over the drawing.
+void DrawHandedOver(const MetafileJob& job, const std::vector<uint8_t>& records, cairo_t* onto) {
+    const size_t headerSize = ReadLe32(job.bytes + 4);
+    constexpr uint8_t kEof[] = {14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0};
+    std::vector<uint8_t> emf(job.bytes, job.bytes + headerSize);
+    emf.insert(emf.end(), records.begin(), records.end());
+    emf.insert(emf.end(), std::begin(kEof), std::end(kEof));
+    // The header's size and record count, the header and the end record included.
+    uint32_t count = 2;
+    for (size_t at = 0; at + 8 <= records.size(); at += ReadLe32(records.data() + at + 4)) ++count;
+    const uint32_t bytes = uint32_t(emf.size());
+    std::memcpy(emf.data() + 48, &bytes, 4);
+    std::memcpy(emf.data() + 52, &count, 4);
+    std::vector<uint8_t> layer(size_t(job.width) * size_t(job.height) * 4);
+    MetafileJob part = job;
+    part.bytes = emf.data(), part.size = emf.size();
+    if (DrawGdiRecords(part, layer.data()) != Ok) return;
+    const CairoSurface drawn(cairo_image_surface_create_for_data(layer.data(), CAIRO_FORMAT_ARGB32, job.width,
+                                                                 job.height, job.width * 4));
+    cairo_save(onto);
+    cairo_identity_matrix(onto);
+    cairo_reset_clip(onto);
+    cairo_set_operator(onto, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(onto, drawn.get(), 0, 0);
+    cairo_paint(onto);
+    cairo_restore(onto);
+}
+
 }  // namespace
 
 Status DrawEmf(const MetafileJob& job, uint8_t* rgba) {
     bool dual = false;
-    const PlusDrawing plus = DrawEmfPlus(job, rgba, dual);
+    const PlusDrawing plus = DrawEmfPlus(job, rgba, dual, &DrawHandedOver);
     if (plus == PlusDrawing::Unreadable && !dual) return GenericError;
     if (plus != PlusDrawing::Drawn) {
         std::memset(rgba, 0, size_t(job.width) * size_t(job.height) * 4);

@@ -25,6 +25,7 @@ constexpr size_t kObjects = 64;
 enum Record : uint16_t {
     kHeader = 0x4001,
     kEndOfFile = 0x4002,
+    kGetDc = 0x4004,
     kObject = 0x4008,
     kClear = 0x4009,
     kFillRects = 0x400A,
@@ -234,6 +235,8 @@ public:
     // Plays the records of one comment; false at a damaged one.
     bool Play(const uint8_t* data, size_t size);
     bool Ended() const { return ended; }
+    // Whether the last record played hands the drawing over to the GDI records that follow.
+    bool HandsOver() const { return handsOver; }
     bool Drew() const { return drew; }
 
 private:
@@ -294,7 +297,7 @@ private:
         std::vector<uint8_t> bytes;
     } pending;
     std::shared_ptr<const Clip> appliedClip;
-    bool ended = false, drew = false;
+    bool ended = false, drew = false, handsOver = false;
 };
 
 bool Player::Play(const uint8_t* data, size_t size) {
@@ -304,6 +307,7 @@ bool Player::Play(const uint8_t* data, size_t size) {
         const uint32_t length = ReadLe32(data + pos + 4), dataSize = ReadLe32(data + pos + 8);
         if (length < 12 || length > size - pos || dataSize > length - 12) return false;
         Reader in(data + pos + 12, dataSize);
+        handsOver = type == kGetDc;
         if (!PlayRecord(type, flags, in) || in.Damaged()) return false;
         // A context in an error state draws nothing more; what follows is left undrawn.
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
@@ -941,7 +945,7 @@ bool Player::PlayRecord(uint16_t type, uint16_t flags, Reader& in) {
 }  // namespace emfplus
 
 // The EMF+ header, first record of the first comment, tells an EMF+ file and its resolution.
-PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual) {
+PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual, HandedOverDrawer drawHandedOver) {
     using namespace emfplus;
     constexpr size_t kPlusAt = 16;  // after the comment's type, size, data size and "EMF+"
     if (job.size < 8) return PlusDrawing::NoRecords;
@@ -965,16 +969,26 @@ PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual) {
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PlusDrawing::Unreadable;
     Player player(job, cr.get(), dpiX, dpiY);
     bool readable = true;
+    // The GDI records after a GetDC record, drawn where the EMF+ records take over again.
+    std::vector<uint8_t> handedOver;
+    const auto drawHanded = [&] {
+        if (!handedOver.empty() && drawHandedOver) drawHandedOver(job, handedOver, cr.get());
+        handedOver.clear();
+    };
     while (readable && !player.Ended() && pos + 8 <= job.size) {
         const uint32_t type = ReadLe32(job.bytes + pos), size = ReadLe32(job.bytes + pos + 4);
         if (size < 8 || size > job.size - pos || type == kEmfEof) break;
         if (comment(pos)) {
             const uint32_t dataSize = ReadLe32(job.bytes + pos + 8);
             if (dataSize < 4 || dataSize > size - 12) break;
+            drawHanded();
             readable = player.Play(job.bytes + pos + kPlusAt, dataSize - 4);
+        } else if (player.HandsOver()) {
+            handedOver.insert(handedOver.end(), job.bytes + pos, job.bytes + pos + size);
         }
         pos += size;
     }
+    drawHanded();
     cairo_surface_flush(surface.get());
     // A dual file's GDI records draw the whole picture where its EMF+ ones are damaged; a file
     // of EMF+ records only is drawn as far as they go.

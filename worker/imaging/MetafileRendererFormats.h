@@ -1,5 +1,9 @@
 #pragma once
 // The renderer module's drawing of each format, into straight-alpha RGBA pixels.
+#include <cairo.h>
+
+#include <vector>
+
 #include "worker/imaging/MetafileRenderer.h"
 #include "worker/imaging/Status.h"
 
@@ -12,7 +16,10 @@ Status DrawWmf(const MetafileJob& job, uint8_t* rgba);
 // header first), drawn (all of them, or as far as a file of EMF+ records only is readable), or
 // unreadable (damaged before anything was drawn, or anywhere in a dual file, whose GDI records
 // then serve). `dual` says whether GDI records draw the same picture.
+// GDI records that the EMF+ records hand the drawing over to (with a GetDC record) are drawn
+// by `drawHandedOver`, when there is one, onto the EMF+ drawing.
 enum class PlusDrawing { NoRecords, Drawn, Unreadable };
-PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual);
+using HandedOverDrawer = void (*)(const MetafileJob& job, const std::vector<uint8_t>& records, cairo_t* onto);
+PlusDrawing DrawEmfPlus(const MetafileJob& job, uint8_t* rgba, bool& dual, HandedOverDrawer drawHandedOver);
 
 }  // namespace imaging

@@ -16,6 +16,7 @@ using fixture::RecordBytes;
 using fixture::Rgba;
 
 enum : uint16_t {
+    kGetDc = 0x4004,
     kObject = 0x4008,
     kClearRecord = 0x4009,
     kFillEllipse = 0x400E,
@@ -231,7 +232,9 @@ TEST(EmfPlusFills, BrushesShapesAndClips) {
              p.Record(kFillRegion, uint16_t(kColour | 2), RecordBytes().U32(kRedArgb));
          },
          {{20, 20, kRed}, {50, 50, kClear}, {5, 5, kClear}}},
-        {"Clear", [](EmfPlus& p) { p.Record(kClearRecord, 0, RecordBytes().U32(0xFF00FF00)); }, {{50, 50, kGreen}}},
+        {"Clear",
+         [](EmfPlus& p) { p.Record(kClearRecord, 0, RecordBytes().U32(0xFF00FF00)); },
+         {{50, 50, kGreen}}},
         // Copied, a translucent colour replaces what is there instead of being laid over it.
         {"SourceCopy",
          [&](EmfPlus& p) {
@@ -473,6 +476,24 @@ TEST(EmfPlusDual, PrefersTheEmfPlusRecords) {
         const fixture::Drawn d = fixture::DrawMetafile(bytes, 100, 100);
         ASSERT_EQ(d.decode, imaging::Ok);
         EXPECT_TRUE(Near(At(d.raster, 50, 35), damaged ? kBlue : kRed));
+    }
+}
+
+// A GetDC record hands the drawing over to the GDI records after it, up to the next EMF+ ones.
+TEST(EmfPlusDual, GdiRecordsAfterGetDcAreDrawn) {
+    for (bool handed : {true, false}) {
+        SCOPED_TRACE(handed ? "after GetDC" : "without GetDC");
+        EmfPlus plus;
+        plus.FillRect(0, 0, 50, 50, kRedArgb);
+        if (handed) plus.Record(kGetDc, 0, {});
+        fixture::Emf emf(100, 100);
+        emf.PlusRecords(plus.Take()).SolidBrush(ColourRef(0, 0, 255)).Rectangle(50, 0, 100, 50);
+        emf.PlusRecords(plus.FillRect(0, 50, 50, 50, 0xFF00FF00).Finish());
+        const fixture::Drawn d = fixture::DrawMetafile(emf.Finish(), 100, 100);
+        ASSERT_EQ(d.decode, imaging::Ok);
+        EXPECT_TRUE(Near(At(d.raster, 25, 25), kRed));
+        EXPECT_TRUE(Near(At(d.raster, 75, 25), handed ? kBlue : kClear));
+        EXPECT_TRUE(Near(At(d.raster, 25, 75), kGreen));
     }
 }
 

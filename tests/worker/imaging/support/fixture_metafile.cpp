@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace fixture {
 namespace {
@@ -277,6 +278,8 @@ EmfPlus& EmfPlus::Transform(uint16_t type, const std::vector<float>& numbers, bo
     for (float v : numbers) data.F32(v);
     return Record(type, append ? 0x2000 : 0, data);
 }
+
+std::vector<uint8_t> EmfPlus::Take() { return std::exchange(records, {}); }
 
 std::vector<uint8_t> EmfPlus::Finish() const {
     EmfPlus done = *this;

@@ -72,6 +72,8 @@ public:
     EmfPlus& DrawImage(uint8_t image, float sourceW, float sourceH, float x, float y, float w, float h);
     // Transform records that take numbers: translate, scale, rotate (degrees), multiply, set.
     EmfPlus& Transform(uint16_t type, const std::vector<float>& numbers, bool append = false);
+    // The records written so far, for one comment, the next ones going into the next.
+    std::vector<uint8_t> Take();
     std::vector<uint8_t> Finish() const;
 
 private:
