@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes the fuzz targets' seed corpus: a few small pictures of each format in the variants its
 # decoder tells apart (progressive, interlaced, palette, grey, alpha, 16-bit, RLE, animation,
-# lossless, EXIF orientation), metafiles from the tests' record writer (bench/metafile-scenes.cpp),
-# and job lines in each form. Usage: make-seeds.sh FOLDER
+# lossless, EXIF orientation, strips and tiles, CMYK, a recompressed JPEG), DNG files from the
+# tests' writer, metafiles from the tests' record writer (bench/metafile-scenes.cpp), and job
+# lines in each form. Usage: make-seeds.sh FOLDER
 set -euo pipefail
 out=$1
-mkdir -p "$out"/{jpeg,png,gif,webp,bmp,heif,avif,emf,wmf,jobline}
+mkdir -p "$out"/{jpeg,png,gif,webp,bmp,heif,avif,tiff,jxl,emf,wmf,jobline}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -54,7 +55,26 @@ avifenc -s 10 -y 420 -d 10 --irot 1 "$work/colour.png" "$out/avif/turned-10bit.a
 gm convert "$work/colour.png" -resize '128x64!' "$work/wide.png"
 avifenc -s 10 --grid 2x1 "$work/wide.png" "$out/avif/grid.avif" >/dev/null
 
+make "$work/colour.png" +matte -depth 8 -compress None "TIFF:$work/plain.tif"
+cp "$work/plain.tif" "$out/tiff/plain.tif"
+tiffcp -c lzw -r 4 "$work/plain.tif" "$out/tiff/lzw-strips.tif"
+tiffcp -c zip -t -w 16 -l 16 "$work/plain.tif" "$out/tiff/deflate-tiles.tif"
+tiffcp -c jpeg -r 16 "$work/plain.tif" "$out/tiff/jpeg.tif"
+make "$work/alpha.png" -depth 8 -compress LZW "TIFF:$out/tiff/alpha.tif"
+make "$work/colour.png" +matte -depth 8 -colorspace CMYK "TIFF:$out/tiff/cmyk.tif"
+make "$work/colour.png" +matte -colorspace GRAY -depth 16 "TIFF:$out/tiff/grey16.tif"
+make "$work/colour.png" +matte -colors 8 -type Palette "TIFF:$out/tiff/palette.tif"
+
+jxl() { cjxl "$@" >/dev/null 2>&1; }
+jxl "$work/colour.png" "$out/jxl/lossless.jxl" -d 0
+jxl "$work/alpha.png" "$out/jxl/lossy-alpha.jxl" -d 1
+jxl "$out/jpeg/baseline.jpg" "$out/jxl/recompressed.jxl" --lossless_jpeg=1
+
 root=$(cd "$(dirname "$0")/../.." && pwd)
+g++ -std=c++20 -O1 -I"$root" "$root/tests/fuzz/dng_seeds.cpp" "$root/tests/worker/imaging/support/fixture_dng.cpp" \
+  -ltiff -o "$work/dng-seeds"
+# DNG is TIFF-structured: the tiff target reaches the raw codec through it.
+"$work/dng-seeds" "$out/tiff"
 g++ -std=c++20 -O1 -I"$root" "$root/bench/metafile-scenes.cpp" \
   "$root/tests/worker/imaging/support/fixture_metafile.cpp" -o "$work/metafile-seeds"
 "$work/metafile-seeds" "$out"
