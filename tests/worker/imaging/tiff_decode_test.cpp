@@ -177,6 +177,26 @@ TEST(TiffBudget, LibtiffsStripBufferIsHeld) {
     EXPECT_TRUE(fixture::Matches(out, noise));
 }
 
+// Cut short, a file whose strips that read fill less than an eighth of the picture it claims,
+// with more than 64 MiB of grey to paint below them, is no picture; with more left, it shows.
+TEST(TiffBudget, ACutFileBacksTheSizeItClaimsOrIsRefused) {
+    const Picture flat{4096, 4608, {{90, 140, 200, 255}}, std::vector<uint8_t>(size_t(4096) * 4608)};
+    jpeg_fixture::TempFolder folder;
+    TiffLayout layout;
+    layout.compression = COMPRESSION_LZW;
+    fixture::WriteTiff(folder / "flat.tif", flat, layout);
+    const auto whole = fixture::DirectoryFirst(jpeg_fixture::ReadFile(folder / "flat.tif"));
+    const auto little =
+        fixture::Decode(imaging::OpenTiff, {whole.begin(), whole.begin() + long(whole.size() / 20)});
+    EXPECT_EQ(little.open, imaging::Ok);
+    EXPECT_EQ(little.decode, imaging::GenericError);
+    const auto more =
+        fixture::Decode(imaging::OpenTiff, {whole.begin(), whole.begin() + long(whole.size() / 4)});
+    ASSERT_EQ(more.decode, imaging::Ok);
+    EXPECT_EQ(fixture::PixelAt(more.raster, 0, 0), (fixture::Rgba{90, 140, 200}));
+    EXPECT_EQ(fixture::PixelAt(more.raster, 0, flat.height - 1), (fixture::Rgba{128, 128, 128}));
+}
+
 TEST(TiffDamage, CutFilesAndSizeBombsFailCleanly) {
     const auto whole = MakeTiff(fixture::ColourChart(), {}, "lzw");
     for (size_t keep : {size_t{8}, size_t{100}, whole.size() / 2}) {
