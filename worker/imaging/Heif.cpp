@@ -14,6 +14,7 @@
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/HeifPlanes.h"
 #include "worker/imaging/Lcms.h"
+#include "worker/imaging/Shrink.h"
 
 namespace imaging {
 namespace {
@@ -176,8 +177,10 @@ void ConvertColours(const heif_image_handle* handle, Raster& raster) {
     if (Profile profile = ProfileOfNclx(*nclx)) ConvertToSrgb(profile.get(), raster);
 }
 
-// The R, G, B (and alpha) planes of a decoded image, of 8 bits or more, as one 8-bit raster.
-Status Interleave(const heif_image* image, Raster& raster) {
+// The R, G, B (and alpha) planes of a decoded image, of 8 bits or more, as one 8-bit raster,
+// averaged in blocks as it is made when it is still more than twice the size wanted: a grid's
+// tiles come whole from libheif, which pastes them into one picture.
+Status Interleave(const heif_image* image, int minWidth, int minHeight, Raster& raster) {
     const int width = heif_image_get_width(image, heif_channel_R);
     const int height = heif_image_get_height(image, heif_channel_R);
     if (CheckDecodedSize(width, height) != Ok) return GenericError;
@@ -193,9 +196,7 @@ Status Interleave(const heif_image* image, Raster& raster) {
             heif_image_get_height(image, channels[c]) != height || depths[c] < 1 || depths[c] > 16)
             return GenericError;
     }
-    if (Status s = NewRaster(width, height, count, raster); s != Ok) return s;
-    uint8_t* target = raster.pixels.data();
-    for (int y = 0; y < height; ++y) {
+    auto putRow = [&](int y, uint8_t* target) {
         for (int c = 0; c < count; ++c) {
             const uint8_t* row = planes[c] + size_t(strides[c]) * y;
             uint8_t* pixel = target + c;
@@ -206,7 +207,26 @@ Status Interleave(const heif_image* image, Raster& raster) {
                 for (int x = 0; x < width; ++x, pixel += count) *pixel = To8Bits(wide[x], depths[c]);
             }
         }
-        target += size_t(width) * count;
+    };
+    // Alpha may still have to be divided out of the colours, which averaging would not keep.
+    const ShrinkFactors factors = alpha || minWidth <= 0 || minHeight <= 0
+        ? ShrinkFactors{}
+        : ShrinkFactorsTo(width, height, minWidth, minHeight);
+    if (!factors.Any()) {
+        if (Status s = NewRaster(width, height, count, raster); s != Ok) return s;
+        for (int y = 0; y < height; ++y) putRow(y, raster.pixels.data() + size_t(y) * width * count);
+        return Ok;
+    }
+    if (Status s = NewShrunkRaster(width, height, count, factors, raster); s != Ok) return s;
+    try {
+        Shrinker shrinker(factors, width, raster);
+        for (int y = 0; y < height; ++y) {
+            putRow(y, shrinker.Row());
+            shrinker.AddRow();
+        }
+        shrinker.Finish();
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
     }
     return Ok;
 }
@@ -260,7 +280,7 @@ public:
             return GenericError;
         const HeifImage image(decoded);
         Raster raster;
-        if (Status s = Interleave(image.get(), raster); s != Ok) return s;
+        if (Status s = Interleave(image.get(), minWidth, minHeight, raster); s != Ok) return s;
         if (alpha && heif_image_handle_is_premultiplied_alpha(handle)) Unpremultiply(raster);
         ConvertColours(primary.get(), raster);
         out = std::move(raster);

@@ -123,7 +123,8 @@ imaging::Raster Drawn(const imaging::Raster& raster, int width, int height) {
 }
 
 // Wanted small, a picture's planes are averaged down to twice the size wanted before they become
-// RGB; whole or shrunk, the matrix and range the file names are the ones applied.
+// RGB (a grid's tiles once they are pasted together); whole or shrunk, the matrix and range the
+// file names are the ones applied.
 TEST(HeifScale, ShrunkOrWholeTheChartKeepsItsColoursInEveryMatrixAndRange) {
     const Picture chart = fixture::ColourChart();
     const Picture large = Magnified(chart, 8);
@@ -132,10 +133,11 @@ TEST(HeifScale, ShrunkOrWholeTheChartKeepsItsColoursInEveryMatrixAndRange) {
         const Encoder& encoder;
         const char* options;
     };
-    for (const Case& c : {Case{"HEIC", kHeic, ""}, Case{"4:2:0, BT.601", kAvif, "-y 420"},
-                          Case{"4:4:4, BT.709, limited range", kAvif, "-y 444 --cicp 1/13/1 -r l"},
-                          Case{"4:2:2, BT.2020, 10 bits", kAvif, "-y 422 -d 10 --cicp 1/13/9"},
-                          Case{"identity", kAvif, "-y 444 --cicp 1/13/0"}}) {
+    for (const Case& c :
+         {Case{"HEIC", kHeic, ""}, Case{"4:2:0, BT.601", kAvif, "-y 420"},
+          Case{"4:4:4, BT.709, limited range", kAvif, "-y 444 --cicp 1/13/1 -r l"},
+          Case{"4:2:2, BT.2020, 10 bits", kAvif, "-y 422 -d 10 --cicp 1/13/9"},
+          Case{"identity", kAvif, "-y 444 --cicp 1/13/0"}, Case{"a grid of tiles", kAvif, "-g 2x2"}}) {
         Encoded encoded;
         std::unique_ptr<imaging::Decoder> decoder;
         ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(c.encoder, large, c.options)), decoder),
@@ -176,14 +178,16 @@ TEST(HeifScale, TheThumbnailServesSizesItCovers) {
     std::unique_ptr<imaging::Decoder> decoder;
     ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(bytes), decoder), imaging::Ok);
     EXPECT_EQ(decoder->Width(), chart.width);
+    // The 34 x 26 thumbnail, or the picture averaged down to no less than twice the size wanted.
     struct Case {
-        int minWidth, minHeight, width;
+        int minWidth, minHeight, width, height;
     };
-    for (const Case& c : {Case{10, 10, 34}, Case{34, 26, 34}, Case{35, 10, 66}, Case{10, 27, 66}}) {
+    for (const Case& c :
+         {Case{10, 10, 34, 26}, Case{34, 26, 34, 26}, Case{35, 10, 66, 26}, Case{10, 27, 22, 52}}) {
         imaging::Raster raster;
         ASSERT_EQ(decoder->Decode(c.minWidth, c.minHeight, raster), imaging::Ok);
         EXPECT_EQ(raster.width, c.width) << c.minWidth << " x " << c.minHeight;
-        EXPECT_EQ(raster.height, c.width == 66 ? 52 : 26);
+        EXPECT_EQ(raster.height, c.height) << c.minWidth << " x " << c.minHeight;
     }
 }
 
