@@ -24,4 +24,9 @@ std::error_code ReplaceFile(const std::filesystem::path& path, const std::functi
                             Durability durability = Durability::Unsynced,
                             std::optional<std::filesystem::perms> newFileMode = std::nullopt);
 
+// Removes from `folder` the hidden ".partial-" files that writers killed on a file system
+// without unnamed files left behind. A writer locks its file while it writes, so only files no
+// live process holds are removed: a concurrent build's files in the same folder stay.
+void RemoveStalePartialFiles(const std::filesystem::path& folder);
+
 }  // namespace platform

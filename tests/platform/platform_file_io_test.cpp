@@ -1,11 +1,14 @@
 // Reading a picture's file and replacing an output file, on real files: what a FIFO, a folder,
 // a file cut short while it is read, a full disk and a writer killed or throwing half-way do.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -163,6 +166,38 @@ TEST_F(FileIo, AWriterKilledHalfWayLeavesNothingBehind) {
     close(ready[1]);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.jpg"});
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+// A writer killed on a file system without unnamed files leaves its hidden file: the album build
+// removes those no live writer holds locked, and leaves the rest of the folder alone.
+TEST_F(FileIo, StaleHiddenFilesGoAndOnesBeingWrittenStay) {
+    for (const char* name : {".partial-a1b2c3", ".partial-held00", ".partial-x", "photo.jpg"})
+        folder.File(name, "x");
+    fs::create_directory(root / ".partial-folder");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fd = open((root / ".partial-held00").c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "w", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    platform::RemoveStalePartialFiles(root);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".partial-folder", ".partial-held00", ".partial-x", "photo.jpg"}));
+    // Its writer gone, the held one goes too.
+    platform::RemoveStalePartialFiles(root);
+    EXPECT_FALSE(fs::exists(root / ".partial-held00"));
 }
 
 }  // namespace

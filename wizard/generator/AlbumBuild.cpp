@@ -4,6 +4,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "wizard/generator/AlbumFacts.h"
 #include "wizard/generator/FileListing.h"
@@ -64,6 +65,8 @@ bool AlbumBuild::Run(const PictureConversion& convert) {
     }
     ClearTarget();
     CompleteDirectories();
+    // A worker killed where the target has no unnamed files leaves its output's hidden file.
+    platform::RemoveStalePartialFiles(job.StorePath);
     std::vector<PictureWork> pictures;
     for (const std::string& name : ListSources()) pictures.push_back(WorkFor(name));
     const double maximum = static_cast<double>(pictures.size()) + 1;
