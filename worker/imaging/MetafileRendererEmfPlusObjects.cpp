@@ -470,14 +470,14 @@ void PutPixel(cairo_surface_t* surface, int x, int y, uint32_t argb, bool premul
 Image ReadBitmap(Reader& in, EmbeddedPictureDecoder decode) {
     const int32_t width = in.I32(), height = in.I32(), stride = in.I32();
     const uint32_t format = in.U32(), type = in.U32();
-    Image image{nullptr, width, height};
+    Image image;
     if (in.Damaged()) return image;
     if (type == 1) {
         // A picture file: PNG, JPEG, GIF and the other formats the worker reads.
         EmbeddedPicture picture;
         const size_t size = in.Left();
         if (!decode || decode(in.Take(size), size, picture) != 0) return image;
-        image = {NewSurface(picture.width, picture.height), picture.width, picture.height};
+        image.surface = NewSurface(picture.width, picture.height);
         if (!image.surface || picture.rgba.size() != size_t(picture.width) * picture.height * 4) return {};
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {

@@ -113,7 +113,6 @@ struct Region {
 
 struct Image {
     std::shared_ptr<cairo_surface_t> surface;  // ARGB32; null for what is not drawn (metafiles)
-    int width = 0, height = 0;
 };
 
 struct Font {
