@@ -89,9 +89,10 @@ TEST(RawDevelop, APlainTiffWithAMakerStaysTiff) {
               imaging::UnknownImageFormat);
 }
 
-// The sensor's data of a DNG with a preview moved past the end of the file, as a copy cut off
-// in it leaves a camera's file whose directories come first.
-std::vector<uint8_t> WithSensorDataCut(std::vector<uint8_t> dng) {
+// A DNG with a preview whose sensor data (or preview) ends `kept` bytes in, as a copy cut off
+// there leaves a camera's file whose directories come first: the data's first bytes are moved to
+// the end of the file and its strips pointed at them.
+std::vector<uint8_t> CutIn(std::vector<uint8_t> dng, bool preview, size_t kept) {
     auto get = [&](size_t at, int bytes) {
         uint32_t v = 0;
         for (int i = bytes - 1; i >= 0; --i) v = v << 8 | dng.at(at + size_t(i));
@@ -102,13 +103,14 @@ std::vector<uint8_t> WithSensorDataCut(std::vector<uint8_t> dng) {
             if (get(directory + 2 + e * 12, 2) == tag) return directory + 2 + e * 12;
         throw std::runtime_error("no tag " + std::to_string(tag));
     };
-    const size_t sensor = get(entry(get(4, 4), 330) + 8, 4);  // the sub-IFD
-    const size_t offsets = entry(sensor, 273), strips = get(offsets + 4, 4);
+    const size_t first = get(4, 4);
+    const size_t directory = preview ? first : get(entry(first, 330) + 8, 4);  // IFD0 or its sub-IFD
+    const size_t offsets = entry(directory, 273), strips = get(offsets + 4, 4);
     const size_t values = strips == 1 ? offsets + 8 : get(offsets + 8, 4);
-    for (size_t i = 0; i < strips; ++i) {
-        const uint32_t nearTheEnd = uint32_t(dng.size() - 16);
-        for (int b = 0; b < 4; ++b) dng[values + i * 4 + size_t(b)] = uint8_t(nearTheEnd >> (8 * b));
-    }
+    const size_t from = get(values, 4), to = dng.size();
+    dng.insert(dng.end(), dng.begin() + long(from), dng.begin() + long(from + kept));
+    for (size_t i = 0; i < strips; ++i)
+        for (int b = 0; b < 4; ++b) dng[values + i * 4 + size_t(b)] = uint8_t(to >> (8 * b));
     return dng;
 }
 
@@ -127,12 +129,31 @@ TEST(RawDamage, ACutInTheSensorsDataLeavesThePreviewOrNothing) {
     spec.previewWidth = chart.width;
     spec.previewHeight = chart.height;
     std::unique_ptr<imaging::Decoder> decoder;
-    ASSERT_EQ(imaging::OpenPicture(fixture::Bytes(WithSensorDataCut(MakeDng(chart, spec))), decoder),
+    ASSERT_EQ(imaging::OpenPicture(fixture::Bytes(CutIn(MakeDng(chart, spec), false, 16)), decoder),
               imaging::Ok);
     imaging::Raster raster;
     ASSERT_EQ(decoder->Decode(chart.width * 2, chart.height * 2, raster), imaging::Ok);
     EXPECT_EQ(raster.width, chart.width);
     EXPECT_EQ(fixture::PixelAt(raster, 5, 5), spec.previewColour);
+}
+
+// A preview cut off shows its rows that the file holds, grey below.
+TEST(RawDamage, ACutPreviewShowsItsRowsAndGreyBelow) {
+    const Picture chart = fixture::ColourChart();
+    DngSpec spec;
+    spec.previewWidth = chart.width;
+    spec.previewHeight = chart.height;
+    spec.previewColour = {200, 60, 30};
+    const size_t half = size_t(chart.width) * 3 * size_t(chart.height / 2);
+    std::unique_ptr<imaging::Decoder> decoder;
+    ASSERT_EQ(imaging::OpenPicture(fixture::Bytes(CutIn(MakeDng(chart, spec), true, half)), decoder),
+              imaging::Ok);
+    imaging::Raster raster;
+    ASSERT_EQ(decoder->Decode(30, 20, raster), imaging::Ok);
+    ASSERT_EQ(raster.height, chart.height);
+    EXPECT_EQ(fixture::PixelAt(raster, 5, 0), spec.previewColour);
+    EXPECT_EQ(fixture::PixelAt(raster, 5, chart.height / 2 - 1), spec.previewColour);
+    EXPECT_EQ(fixture::PixelAt(raster, 5, chart.height - 1), (fixture::Rgba{128, 128, 128}));
 }
 
 TEST(RawDamage, CutFilesFailCleanly) {
