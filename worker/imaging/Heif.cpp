@@ -172,8 +172,9 @@ void ConvertColours(const heif_image_handle* handle, Raster& raster) {
         return;
     }
     heif_color_profile_nclx* nclx = nullptr;
-    if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx)) || !nclx) return;
-    const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(nclx);
+    const bool read = !Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx));
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(nclx);  // filled in part when it fails
+    if (!read || !nclx) return;
     if (Profile profile = ProfileOfNclx(*nclx)) ConvertToSrgb(profile.get(), raster);
 }
 
@@ -258,11 +259,14 @@ public:
         request.minHeight = turned ? minWidth : minHeight;
         request.mayShrink =
             turned || (request.codedWidth == shownWidth && request.codedHeight == shownHeight);
+        // libheif fills what it can of a box with codes it does not know and fails: the conversion
+        // of such a picture is left to it, which knows the codes it read.
         heif_color_profile_nclx* nclx = nullptr;
-        if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx))) nclx = nullptr;
+        const bool nclxRead = !Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx));
         const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedNclx(nclx);
-        request.nclx = nclx;
-        request.convert = !alpha;
+        request.nclx = nclxRead ? nclx : nullptr;
+        request.convert = !alpha &&
+            (nclxRead || heif_image_handle_get_color_profile_type(handle) != heif_color_profile_type_nclx);
         request.cut = padded != nullptr;
 
         heif_image* decoded = nullptr;
@@ -272,13 +276,22 @@ public:
             error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_444, nullptr);
         }
         if (Failed(error)) return StatusOf(error);
+        const HeifImage image(decoded);
         // As for the other codecs, grey that a few pictures cannot back is no picture.
         const uint64_t pictures = uint64_t(request.decodedPictures) + uint64_t(request.missingPictures);
         if (request.missingPictures > 0 &&
             !BacksItsSize(uint64_t(request.decodedPictures), pictures,
                           uint64_t(request.lastWidth) * uint64_t(request.lastHeight) * 3))
             return GenericError;
-        const HeifImage image(decoded);
+        // libheif takes a stream of another size than its container names as it comes; such a
+        // file is damaged, and its picture would not be the size the worker was told.
+        const int gotWidth = heif_image_get_width(image.get(), heif_channel_R);
+        const int gotHeight = heif_image_get_height(image.get(), heif_channel_R);
+        const bool sized = request.madeWidth
+            ? (gotWidth == request.madeWidth && gotHeight == request.madeHeight) ||
+                (gotWidth == request.madeHeight && gotHeight == request.madeWidth)
+            : gotWidth == shownWidth && gotHeight == shownHeight;
+        if (!sized) return GenericError;
         Raster raster;
         if (Status s = Interleave(image.get(), minWidth, minHeight, raster); s != Ok) return s;
         if (alpha && heif_image_handle_is_premultiplied_alpha(handle)) Unpremultiply(raster);

@@ -317,7 +317,11 @@ heif_error MakeHeifImage(const DecodedPlanes& planes, heif_image** out) {
         if (whole && request->mayShrink && request->minWidth > 0 && request->minHeight > 0) {
             const ShrinkFactors factors =
                 ShrinkFactorsTo(planes.width, planes.height, request->minWidth, request->minHeight);
-            if (factors.Any()) return Shrunk(planes, factors, conversion, out);
+            if (factors.Any()) {
+                request->madeWidth = ShrunkSide(planes.width, factors.across);
+                request->madeHeight = ShrunkSide(planes.height, factors.down);
+                return Shrunk(planes, factors, conversion, out);
+            }
         }
         if (planes.bitDepth == 8) return FullSize(planes, conversion, out);
     }

@@ -21,6 +21,9 @@ struct PlaneRequest {
     int minWidth = 0;
     int minHeight = 0;
     bool mayShrink = false;
+    // Set to the size the whole picture was shrunk to, in the coded orientation, when it was.
+    int madeWidth = 0;
+    int madeHeight = 0;
     // The colour box's description, which libheif prefers to the stream's own; null for none.
     const heif_color_profile_nclx* nclx = nullptr;
     // False to leave libheif the planes as they are (a picture with alpha, which it pairs with them).
