@@ -74,6 +74,26 @@ Status ReadFirstFrame(const FileBytes& file, FirstFrame& frame) {
     return Ok;
 }
 
+// libwebp decodes nothing of a lossless picture until an eighth of its chunk has come. Of a
+// file cut before that, a copy declares the chunk eight times what is there, which libwebp then
+// decodes as far as the data goes; empty when no copy is needed. Throws std::bad_alloc.
+HeldBytes LosslessCutShort(const uint8_t* data, size_t size) {
+    for (uint64_t pos = kRiffHeaderSize; pos + kChunkHeaderSize <= size;) {
+        const uint8_t* chunk = data + pos;
+        const uint64_t declared = ReadLe32(chunk + 4);
+        if (std::memcmp(chunk, "VP8L", 4) == 0) {
+            const uint64_t present = size - pos - kChunkHeaderSize;
+            if (present * 8 >= declared) return {};
+            HeldBytes copy(data, data + size);
+            const uint32_t claimed = uint32_t(present * 8);
+            for (int i = 0; i < 4; ++i) copy[pos + 4 + i] = uint8_t(claimed >> (8 * i));
+            return copy;
+        }
+        pos += kChunkHeaderSize + declared + (declared & 1);
+    }
+    return {};
+}
+
 // Writers put the EXIF chunk's TIFF block there with or without the "Exif" prefix.
 int OrientationOf(const FileBytes& file) {
     Chunk exif;
@@ -111,6 +131,13 @@ private:
         const uint64_t each = features.format == 2 ? 4 : features.has_alpha ? 1 : 0;
         const HeldMemory library(uint64_t(out.width) * uint64_t(out.height) * each);
         if (!library.held()) return OutOfMemory;
+        HeldBytes cutShort;
+        try {
+            if (features.format == 2) cutShort = LosslessCutShort(data, size);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        if (!cutShort.empty()) data = cutShort.data();
         const int stride = out.width * out.channels;
         std::unique_ptr<WebPIDecoder, void (*)(WebPIDecoder*)> decoder(
             WebPINewRGB(out.channels == 4 ? MODE_RGBA : MODE_RGB, out.pixels.data(), out.pixels.size(),

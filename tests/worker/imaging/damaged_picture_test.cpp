@@ -96,6 +96,11 @@ std::vector<Cut> Cuts() {
         {"png of noise", imaging::OpenPng, fixture::MakePng({PNG_COLOR_TYPE_RGB, 8}, noise), anywhere},
         {"gif of noise", imaging::OpenGif, fixture::MakeGif(noise, noise.width, noise.height, {}), anywhere},
         {"webp_lossless of noise", imaging::OpenWebp, fixture::MakeWebp(noise, true, false), anywhere},
+        // libwebp waits for an eighth of a lossless picture's data before it decodes any.
+        {"webp_lossless cut before an eighth",
+         imaging::OpenWebp,
+         fixture::MakeWebp(fixture::NoisePicture(256, 256), true, false),
+         {0.1}},
         {"webp_lossy of noise", imaging::OpenWebp, fixture::MakeWebp(noise, false, false), anywhere},
         {"bmp of noise", imaging::OpenBmp, fixture::MakeBmp({40, 24, 0, true}, noise), anywhere},
         {"tiff strips", imaging::OpenTiff, NoisyTiff(false), anywhere},
