@@ -101,6 +101,16 @@ void PutRounded(Float4 v, uint8_t* out) {
     for (int k = 0; k < 3; ++k) out[k] = uint8_t(i[k]);
 }
 
+// The loops that take most of the time come in a variant for processors with AVX2 and FMA too,
+// chosen at run time.
+#define PICTAVO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+
+// Sets n floats to the values of n bytes (or, with `add`, adds those): a plain loop that becomes
+// vector code, which for bytes turned into floats pays most on AVX2.
+PICTAVO_VECTOR_CLONES void AddBytes(bool add, const uint8_t* in, size_t n, float* sums) {
+    for (size_t i = 0; i < n; ++i) sums[i] = (add ? sums[i] : 0.0f) + float(in[i]);
+}
+
 // Source pixels summed at a time by AverageBlock, which keeps their sums in floats.
 constexpr int kChunk = 1024;
 
@@ -110,8 +120,7 @@ template <int WC, bool Add = true>
 void AddPixels(const uint8_t* in, int n, float* sums) {
     auto put = [sums](int i, float v) { sums[i] = Add ? sums[i] + v : v; };
     if constexpr (WC == 3) {
-        // One plain loop, which the compiler turns into vector code.
-        for (int i = 0; i < n * 3; ++i) put(i, in[i]);
+        AddBytes(Add, in, size_t(n) * 3, sums);
     } else {
         for (int i = 0; i < n * 4; i += 4) {
             const float a = in[i + 3];
@@ -172,10 +181,6 @@ void Put(Float4 v, int tc, uint8_t* out) {
         }
     }
 }
-
-// The loops that take most of the time come in a variant for processors with AVX2 and FMA too,
-// chosen at run time.
-#define PICTAVO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 
 // Filters one intermediate row across into `out`, a pixel per output column, with the weights
 // of `across` each spread over a vector. A three-channel pixel is loaded with the next one's
