@@ -71,17 +71,20 @@ echo
 # peak PICTURE LIMIT_MIB [JOB...]: the worker's peak memory and time on each job (the wizard's
 # two by default) of the picture, against a limit.
 peak() {
-  local picture=$1 limit_kb=$(($2 * 1024)) limit=$2 name conversion kb seconds verdict
+  local picture=$1 limit_kb=$(($2 * 1024)) limit=$2 name conversion kb seconds verdict status
   shift 2
   local list=("${jobs[@]}")
   [ $# -eq 0 ] || list=("$@")
   echo "Peak memory of process on $picture (GNU time, maximum resident set):"
   for job in "${list[@]}"; do
     read -r name conversion <<<"$job"
+    status=0
     # shellcheck disable=SC2086  # the conversion's parts are arguments of their own
-    /usr/bin/time -f '%M %e' -o "$work/peak" "$process" -i "$corpus/$picture" -o "$work/process.jpg" $conversion
+    /usr/bin/time -f '%M %e' -o "$work/peak" "$process" -i "$corpus/$picture" -o "$work/process.jpg" $conversion ||
+      status=$?
     read -r kb seconds < <(tail -n 1 "$work/peak")
     verdict=met; [ "$kb" -le "$limit_kb" ] || verdict="MISSED by $((kb - limit_kb)) KiB"
+    [ "$status" -eq 0 ] || verdict="refused (exit status $status)"
     printf '  %-10s %8.1f MiB %6.2f s   target <= %s MiB: %s\n' "$name" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
       "$seconds" "$limit" "$verdict"
   done
