@@ -1,6 +1,12 @@
 #include <QColor>
 #include <QImage>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "cli/AlbumManifest.h"
@@ -128,6 +134,34 @@ TEST(CliAlbum, LargeCopiesFitTheirBoxNeverEnlargedAndTheFactsOfferThem) {
         EXPECT_NE(facts.find("large: [20, 10]"), std::string::npos) << facts;
         ASSERT_EQ(job.Run({"--clear"}).status, 0);
     }
+}
+
+// A worker killed where the target has no unnamed files leaves its hidden file behind: the next
+// build removes it, and leaves alone one that a live writer holds.
+TEST(CliAlbum, AKilledWritersHiddenFileGoesAndALiveOnesStays) {
+    CliJob job;
+    Picture(job, "a.jpg", 35, 39, "JPG");
+    const std::filesystem::path killed = job.sandbox.File("album/.partial-k1ll3d", "left by a killed worker");
+    const std::filesystem::path live = job.sandbox.File("album/.partial-l1v3ly", "being written");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        flock(open(live.c_str(), O_RDONLY), LOCK_EX);
+        (void)!write(ready[1], "w", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const ProgramResult result = job.Run();
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace
