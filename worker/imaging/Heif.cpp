@@ -259,6 +259,11 @@ public:
         request.minHeight = turned ? minWidth : minHeight;
         request.mayShrink =
             turned || (request.codedWidth == shownWidth && request.codedHeight == shownHeight);
+        // libheif makes a grid's picture at the size its grid names before any tile decodes, and a
+        // coded picture at the size of its blocks: neither may be larger than the item says.
+        heif_context_set_maximum_image_size_limit(
+            context.get(),
+            std::max({request.codedWidth, request.codedHeight, shownWidth, shownHeight}) + kCodedBlock + 1);
         // libheif fills what it can of a box with codes it does not know and fails: the conversion
         // of such a picture is left to it, which knows the codes it read.
         heif_color_profile_nclx* nclx = nullptr;

@@ -25,12 +25,26 @@ const char* Name() { return "libde265, planes shrunk before conversion"; }
 
 int Supports(heif_compression_format format) { return format == heif_compression_HEVC ? 200 : 0; }
 
+// libde265 allocates the picture its stream describes, whatever the container says: one larger
+// than the item (by more than the blocks it is coded in) is refused before it is had.
+int GetBuffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
+    if (!FitsCodedSize(spec->width, spec->height)) return 0;
+    return de265_get_default_image_allocation_functions()->get_buffer(context, spec, image, userdata);
+}
+
+void ReleaseBuffer(de265_decoder_context* context, de265_image* image, void* userdata) {
+    de265_get_default_image_allocation_functions()->release_buffer(context, image, userdata);
+}
+
+de265_image_allocation kAllocation{GetBuffer, ReleaseBuffer};
+
 heif_error NewDecoder(void** out) {
     auto* decoder = new (std::nothrow) HevcDecoder;
     if (!decoder || !decoder->context) {
         delete decoder;
         return kDecoderNoMemory;
     }
+    de265_set_image_allocation_functions(decoder->context, &kAllocation, nullptr);
     de265_start_worker_threads(decoder->context, Threads());
     *out = decoder;
     return kDecoderOk;

@@ -298,6 +298,12 @@ heif_error MissingHeifImage(heif_image** out) {
     return kDecoderOk;
 }
 
+bool FitsCodedSize(int width, int height) {
+    const PlaneRequest* request = currentRequest.load();
+    if (!request) return uint64_t(width) * uint64_t(height) <= kMaxDecodedPixels;
+    return width <= request->codedWidth + kCodedBlock && height <= request->codedHeight + kCodedBlock;
+}
+
 heif_error MakeHeifImage(const DecodedPlanes& planes, heif_image** out) {
     PlaneRequest* request = currentRequest.load();
     if (request && request->cut) {

@@ -51,6 +51,11 @@ public:
 // The most pixels a decoder may make of one coded picture: the item's coded size while a request
 // holds, so that a stream claiming more than its container is refused before its frame is had.
 unsigned FramePixelLimit();
+// Codecs code a picture in whole blocks of up to this many pixels a side, so its coded size may
+// exceed the item's by nearly that much.
+constexpr int kCodedBlock = 64;
+// Whether a picture a codec allocates in whole blocks fits the item's coded size.
+bool FitsCodedSize(int width, int height);
 
 // Planes as a decoder made them: samples of 8 bits a byte, or of up to 16 in native 16-bit words.
 struct DecodedPlanes {
