@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
@@ -21,6 +22,7 @@ enum Record : uint16_t {
     kRestoreDc = 0x0127,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
+    kCreatePenIndirect = 0x02FA,
     kDibCreatePatternBrush = 0x0142,
     kDibBitBlt = 0x0940,
     kDibStretchBlt = 0x0B41,
@@ -61,15 +63,32 @@ bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
     return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
 }
 
+using Extent = std::pair<int64_t, int64_t>;
+
+// libwmf's raster device stamps a pen's full square at every pixel of a line, so the time a
+// line takes grows with the square of its width: a pen wider than this share of the picture's
+// smaller side, which shows as little more than a fill, is drawn this wide.
+constexpr int64_t kPenShareOfPicture = 4;
+
+int64_t WidestPen(const Extent& window) {
+    return std::min(std::abs(window.first), std::abs(window.second)) / kPenShareOfPicture;
+}
+
+struct Pen {
+    size_t widthAt;                // where its width is in the file
+    std::optional<Extent> window;  // the window it is drawn in, when set up before it
+};
+
 struct Walk {
     size_t drawnBytes = 0;
     std::pair<int64_t, int64_t> windowOrigin;
-    std::optional<std::pair<int64_t, int64_t>> windowExtent;
+    std::optional<Extent> windowExtent;
+    std::vector<Pen> pens;
 };
 
 // Records are counted in 16-bit words; none may be longer than the header's longest, which
-// readers size their buffer by.
-Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords) {
+// readers size their buffer by. `window` is the placeable header's frame, if there is one.
+Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords, std::optional<Extent> window) {
     Walk walk;
     NestingDepth states;
     uint64_t records = 0;
@@ -92,12 +111,31 @@ Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords) {
         // The first window set up is the picture's; later ones draw parts of it.
         if (function == kSetWindowOrg && size >= 10 && !walk.windowExtent)
             walk.windowOrigin = {ReadInt16(record + 8), ReadInt16(record + 6)};
-        if (function == kSetWindowExt && size >= 10 && !walk.windowExtent)
-            walk.windowExtent = {{ReadInt16(record + 8), ReadInt16(record + 6)}};
+        if (function == kSetWindowExt && size >= 10) {
+            window = {ReadInt16(record + 8), ReadInt16(record + 6)};
+            if (!walk.windowExtent) walk.windowExtent = window;
+        }
+        if (function == kCreatePenIndirect && size >= 10) walk.pens.push_back({pos + 8, window});
         pos += size;
     }
     walk.drawnBytes = pos;
     return walk;
+}
+
+// The file itself, or a copy of it whose pens are at most WidestPen wide; a pen set up before
+// any window is measured against the picture's frame.
+std::shared_ptr<const FileBytes> WithPensNarrowed(std::shared_ptr<const FileBytes> file,
+                                                  const std::vector<Pen>& pens,
+                                                  const std::optional<Extent>& frame) {
+    HeldBytes copy;
+    for (const Pen& pen : pens) {
+        const std::optional<Extent> window = pen.window ? pen.window : frame;
+        if (!window || ReadLe16(file->data + pen.widthAt) <= WidestPen(*window)) continue;
+        if (copy.empty()) copy.assign(file->data, file->data + file->size);
+        const auto widest = uint16_t(WidestPen(*window));
+        copy[pen.widthAt] = uint8_t(widest), copy[pen.widthAt + 1] = uint8_t(widest >> 8);
+    }
+    return copy.empty() ? file : std::make_shared<const FileBytes>(std::move(copy));
 }
 
 }  // namespace
@@ -116,14 +154,18 @@ Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const uint8_t* header = file->data + start;
     const uint64_t longest = ReadLe32(header + 12);
     if (longest * 2 > file->size) return GenericError;
-    const Walk walk = WalkRecords(*file, start + kHeaderSize, longest);
+    const uint8_t* p = file->data;
+    std::optional<Extent> frameExtent;
+    if (placeable) frameExtent = {ReadInt16(p + 10) - ReadInt16(p + 6), ReadInt16(p + 12) - ReadInt16(p + 8)};
+    const Walk walk = WalkRecords(*file, start + kHeaderSize, longest, frameExtent);
     if (walk.drawnBytes == start + kHeaderSize) return GenericError;
+    if (!frameExtent) frameExtent = walk.windowExtent;
+    file = WithPensNarrowed(std::move(file), walk.pens, frameExtent);
 
     // Without a placeable header the window is all there is: its units taken as pixels, and
     // as points by the renderer.
     double perInch = 72, left = 0, top = 0, right = 0, bottom = 0;
     if (placeable) {
-        const uint8_t* p = file->data;
         perInch = ReadLe16(p + 14);
         if (perInch == 0) return GenericError;
         left = ReadInt16(p + 6), top = ReadInt16(p + 8), right = ReadInt16(p + 10),

@@ -132,6 +132,25 @@ void WriteJpegHeaders(const std::string& path) {
     WriteBytes(path, bytes.substr(0, scan + 2 + (uint8_t(bytes[scan + 2]) << 8 | uint8_t(bytes[scan + 3]))));
 }
 
+// A placeable WMF of 200 x 150 pixels: a rectangle outlined with a pen 65535 units wide, in a
+// window 3000 wide.
+Bytes WidePenWmf() {
+    Bytes placeable = Le(0x9AC6CDD7, 4) + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(3000, 2) + Le(2250, 2) +
+        Le(1440, 2) + Le(0, 4);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < placeable.size(); i += 2)
+        sum ^= uint8_t(placeable[i]) | uint8_t(placeable[i + 1]) << 8;
+    placeable += Le(sum, 2);
+    const Bytes records = Le(5, 4) + Le(0x020C, 2) + Le(2250, 2) + Le(3000, 2) +         // window extent
+        Le(8, 4) + Le(0x02FA, 2) + Le(0, 2) + Le(0xFFFF, 4) + Le(0x0000FF, 4) +          // pen
+        Le(4, 4) + Le(0x012D, 2) + Le(0, 2) +                                            // selected
+        Le(7, 4) + Le(0x041B, 2) + Le(900, 2) + Le(1350, 2) + Le(150, 2) + Le(150, 2) +  // rectangle
+        Le(3, 4) + Le(0, 2);
+    const Bytes header = Le(1, 2) + Le(9, 2) + Le(0x0300, 2) + Le(uint32_t(9 + records.size() / 2), 4) +
+        Le(1, 2) + Le(8, 4) + Le(0, 2);
+    return placeable + header + records;
+}
+
 struct Hostile {
     const char* name;
     std::function<void(const std::string& path)> make;
@@ -168,6 +187,8 @@ const std::vector<Hostile>& Inputs() {
          [](const std::string& path) { WriteBytes(path, ZeroPng(13000)); }, 0, 64},
         {"the same PNG interlaced",
          [](const std::string& path) { WriteBytes(path, ZeroPng(13000, "", true)); }, 0, 64},
+        {"a WMF whose pen is 20 times as wide as the picture (found by fuzzing)",
+         [](const std::string& path) { WriteBytes(path, WidePenWmf()); }, 0, 64},
     };
     return inputs;
 }
