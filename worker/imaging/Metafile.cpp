@@ -1,5 +1,6 @@
 #include "worker/imaging/Metafile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr int64_t kMaxSide = 1000000;
 // A drawing that takes longer than this is a hostile one; the worker has no other time limit.
 constexpr int kMaxRenderSeconds = 10;
+// The widest a pen is drawn, in the job's pixels: libwmf's raster device stamps a pen's square
+// at every pixel of a line, so a line of a pen as wide as a large picture takes it many seconds.
+constexpr double kMaxPenPixels = 32;
 
 std::filesystem::path& RendererPath() {
     static std::filesystem::path path = platform::ExecutableDirectory() / kMetafileRendererFile;
@@ -31,8 +35,9 @@ std::vector<uint8_t> EndRecord(MetafileFormat format) {
 class MetafileDecoder final : public Decoder {
 public:
     MetafileDecoder(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
-                    const MetafileFrame& frame, int w, int h)
-        : Decoder(std::move(file), w, h), format(format), drawnBytes(drawnBytes), frame(frame) {}
+                    const MetafileFrame& frame, int w, int h, std::vector<MetafilePen> pens)
+        : Decoder(std::move(file), w, h), format(format), drawnBytes(drawnBytes), frame(frame),
+          pens(std::move(pens)) {}
 
     // Nothing says a metafile paints every pixel: what it leaves is transparent.
     bool HasAlpha() const override { return true; }
@@ -47,13 +52,23 @@ public:
         HeldBytes records;
         const uint8_t* bytes = file->data;
         size_t size = drawnBytes;
-        if (drawnBytes < file->size) {
-            const std::vector<uint8_t> end = EndRecord(format);
+        const auto copy = [&] {
+            if (!records.empty()) return;
+            const std::vector<uint8_t> end =
+                drawnBytes < file->size ? EndRecord(format) : std::vector<uint8_t>{};
             records = HeldBytes(drawnBytes + end.size());
             std::memcpy(records.data(), file->data, drawnBytes);
             std::memcpy(records.data() + drawnBytes, end.data(), end.size());
             bytes = records.data();
             size = records.size();
+        };
+        if (drawnBytes < file->size) copy();
+        for (const MetafilePen& pen : pens) {
+            const double widest = kMaxPenPixels * std::min(pen.across / minWidth, pen.down / minHeight);
+            if (bytes[pen.widthAt] + 256.0 * bytes[pen.widthAt + 1] <= widest) continue;
+            copy();
+            const auto narrowed = uint16_t(widest);
+            records[pen.widthAt] = uint8_t(narrowed), records[pen.widthAt + 1] = uint8_t(narrowed >> 8);
         }
         Raster raster;
         if (Status s = NewRaster(minWidth, minHeight, 4, raster); s != Ok) return s;
@@ -79,6 +94,7 @@ private:
     MetafileFormat format;
     size_t drawnBytes;
     MetafileFrame frame;
+    std::vector<MetafilePen> pens;
 };
 
 }  // namespace
@@ -108,12 +124,12 @@ int64_t PixelsAt96Dpi(int64_t length, double perInch) {
 }
 
 Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
-                    const MetafileFrame& frame, int64_t width, int64_t height,
-                    std::unique_ptr<Decoder>& out) {
+                    const MetafileFrame& frame, int64_t width, int64_t height, std::unique_ptr<Decoder>& out,
+                    std::vector<MetafilePen> pens) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return GenericError;
     if (!(frame.right > frame.left && frame.bottom > frame.top)) return GenericError;
     out = std::make_unique<MetafileDecoder>(std::move(file), format, drawnBytes, frame, int(width),
-                                            int(height));
+                                            int(height), std::move(pens));
     return Ok;
 }
 

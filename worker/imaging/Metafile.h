@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/MetafileRenderer.h"
@@ -37,11 +38,19 @@ struct MetafileFrame {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A pen's 16-bit width in a metafile's records, at `widthAt`, in a window `across` by `down`
+// units: narrowed when drawn, since the raster device's time grows with its square.
+struct MetafilePen {
+    size_t widthAt;
+    double across, down;
+};
+
 // A metafile of `width` by `height` nominal pixels whose first `drawnBytes` bytes hold the
 // records that are drawn: those up to its end record, or up to where it is damaged or past
 // the bounds above.
 Status OpenMetafile(std::shared_ptr<const FileBytes> file, MetafileFormat format, size_t drawnBytes,
-                    const MetafileFrame& frame, int64_t width, int64_t height, std::unique_ptr<Decoder>& out);
+                    const MetafileFrame& frame, int64_t width, int64_t height, std::unique_ptr<Decoder>& out,
+                    std::vector<MetafilePen> pens = {});
 
 // A picture file embedded in a metafile's records, decoded by the worker's own codecs (an
 // EmbeddedPictureDecoder); a metafile inside one is refused, so that drawings do not nest.

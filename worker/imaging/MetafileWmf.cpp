@@ -65,15 +65,6 @@ bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
 
 using Extent = std::pair<int64_t, int64_t>;
 
-// libwmf's raster device stamps a pen's full square at every pixel of a line, so the time a
-// line takes grows with the square of its width: a pen wider than this share of the picture's
-// smaller side, which shows as little more than a fill, is drawn this wide.
-constexpr int64_t kPenShareOfPicture = 4;
-
-int64_t WidestPen(const Extent& window) {
-    return std::min(std::abs(window.first), std::abs(window.second)) / kPenShareOfPicture;
-}
-
 struct Pen {
     size_t widthAt;                // where its width is in the file
     std::optional<Extent> window;  // the window it is drawn in, when set up before it
@@ -122,20 +113,17 @@ Walk WalkRecords(const FileBytes& file, size_t start, uint64_t longestWords, std
     return walk;
 }
 
-// The file itself, or a copy of it whose pens are at most WidestPen wide; a pen set up before
-// any window is measured against the picture's frame.
-std::shared_ptr<const FileBytes> WithPensNarrowed(std::shared_ptr<const FileBytes> file,
-                                                  const std::vector<Pen>& pens,
-                                                  const std::optional<Extent>& frame) {
-    HeldBytes copy;
+// The pens' widths and the windows they are drawn in; a pen set up before any window is
+// measured against the picture's frame, and one with neither is left as it is.
+std::vector<MetafilePen> PenWidths(const std::vector<Pen>& pens, const std::optional<Extent>& frame) {
+    std::vector<MetafilePen> widths;
     for (const Pen& pen : pens) {
         const std::optional<Extent> window = pen.window ? pen.window : frame;
-        if (!window || ReadLe16(file->data + pen.widthAt) <= WidestPen(*window)) continue;
-        if (copy.empty()) copy.assign(file->data, file->data + file->size);
-        const auto widest = uint16_t(WidestPen(*window));
-        copy[pen.widthAt] = uint8_t(widest), copy[pen.widthAt + 1] = uint8_t(widest >> 8);
+        if (window)
+            widths.push_back(
+                {pen.widthAt, double(std::abs(window->first)), double(std::abs(window->second))});
     }
-    return copy.empty() ? file : std::make_shared<const FileBytes>(std::move(copy));
+    return widths;
 }
 
 }  // namespace
@@ -160,7 +148,6 @@ Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const Walk walk = WalkRecords(*file, start + kHeaderSize, longest, frameExtent);
     if (walk.drawnBytes == start + kHeaderSize) return GenericError;
     if (!frameExtent) frameExtent = walk.windowExtent;
-    file = WithPensNarrowed(std::move(file), walk.pens, frameExtent);
 
     // Without a placeable header the window is all there is: its units taken as pixels, and
     // as points by the renderer.
@@ -180,7 +167,8 @@ Status OpenWmf(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& 
     const double pixelsAnInch = placeable ? perInch : 96;
     const int64_t w = PixelsAt96Dpi(int64_t(std::abs(right - left)), pixelsAnInch);
     const int64_t h = PixelsAt96Dpi(int64_t(std::abs(bottom - top)), pixelsAnInch);
-    return OpenMetafile(std::move(file), MetafileFormat::Wmf, walk.drawnBytes, frame, w, h, out);
+    return OpenMetafile(std::move(file), MetafileFormat::Wmf, walk.drawnBytes, frame, w, h, out,
+                        PenWidths(walk.pens, frameExtent));
 }
 
 }  // namespace imaging
