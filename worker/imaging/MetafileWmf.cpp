@@ -55,11 +55,16 @@ size_t BitmapOffset(uint32_t function, uint32_t size) {
     }
 }
 
-// A bitmap whose header claims more pixels than any picture may have is damage.
+// A bitmap whose header claims more pixels than any picture may have, or more colours than its
+// record holds, is damage.
 bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
     const size_t at = BitmapOffset(function, size);
     if (at + 12 > size) return true;
     const int64_t w = int32_t(ReadLe32(record + at + 4)), h = int32_t(ReadLe32(record + at + 8));
+    // libwmf reads a palette of as many colours as the header counts, whatever the record holds.
+    if (at + 36 <= size && ReadLe32(record + at) >= 40 &&
+        uint64_t(ReadLe32(record + at + 32)) * 4 > size - at)
+        return false;
     return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
 }
 

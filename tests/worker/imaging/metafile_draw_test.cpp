@@ -124,6 +124,11 @@ TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
         dib[4] = dib[5] = dib[6] = 0x40, dib[8] = dib[9] = dib[10] = 0x40;  // 4 M x 4 M pixels claimed
         metafile.Bitmap(0, 0, 10, 10, dib);
     };
+    const auto hugePalette = [](auto& metafile) {
+        std::vector<uint8_t> dib = fixture::Dib(1, 1, {0});
+        dib[35] = 0x40;  // 2^30 colours claimed (found by fuzzing: libwmf took 3 GB for them)
+        metafile.Bitmap(0, 0, 10, 10, dib);
+    };
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
@@ -139,6 +144,7 @@ TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
         {"WmfNesting", redThenBlue(fixture::Wmf(200, 150), deepNesting)},
         {"EmfHugeBitmap", redThenBlue(fixture::Emf(200, 150), hugeBitmap)},
         {"WmfHugeBitmap", redThenBlue(fixture::Wmf(200, 150), hugeBitmap)},
+        {"WmfHugePalette", redThenBlue(fixture::Wmf(200, 150), hugePalette)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
