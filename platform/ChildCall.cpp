@@ -1,5 +1,7 @@
 #include "platform/ChildCall.h"
 
+#include "platform/MemoryLimit.h"
+
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,16 +12,6 @@
 #include <cstdlib>
 
 namespace platform {
-namespace {
-
-#ifdef PICTAVO_SANITIZED
-// The sanitizers map their shadow memory in the child as well, far past any data limit.
-constexpr bool kLimitData = false;
-#else
-constexpr bool kLimitData = true;
-#endif
-
-}  // namespace
 
 SharedMemory::SharedMemory(size_t size) : size(size) {
     void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -34,9 +26,8 @@ std::optional<int> CallInChild(const std::function<int()>& work, const ChildLimi
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
-        const rlimit data{limits.dataBytes, limits.dataBytes};
         const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
-        if (kLimitData) setrlimit(RLIMIT_DATA, &data);
+        LimitPrivateMemory(limits.dataBytes);
         setrlimit(RLIMIT_CPU, &cpu);
         // A crash here is the parent's failed call, not a crash of the program: a handler it
         // inherited (a fuzzer's, which would record it as a finding) must not run.

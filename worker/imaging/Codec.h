@@ -21,6 +21,9 @@ constexpr uint64_t kMaxDecodedPixels = 178956970;
 // decoder's working memory are taken from it together, and what does not fit fails with
 // OutOfMemory. It holds a 108 MP progressive photograph's coefficients with its file.
 constexpr size_t kJobMemoryBudget = size_t{512} << 20;
+// The worker's whole private memory: the budget, plus what the libraries keep beside it
+// (code data, thread stacks, their own buffers). A library allocating past it fails there.
+constexpr size_t kWorkerMemoryCap = kJobMemoryBudget + (size_t{128} << 20);
 // A picture file larger than this is refused before it is read.
 constexpr size_t kMaxFileBytes = kJobMemoryBudget / 2;
 

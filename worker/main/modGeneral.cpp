@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "platform/MemoryLimit.h"
 #include "platform/ProgramPlaces.h"
+#include "worker/imaging/Codec.h"
 #include "worker/main/ErrorMessage.h"
 #include "worker/main/JobArguments.h"
 #include "worker/resize/modResize.h"
@@ -44,6 +46,9 @@ bool SetTargetSize(const worker::Job& job) {
 }  // namespace
 
 int Main(const std::vector<std::string>& arguments) {
+    // What a library takes outside the job's budget (a hostile file's claimed grid, say) is
+    // bounded too: past the cap its allocation fails and the picture with it.
+    platform::LimitPrivateMemory(imaging::kWorkerMemoryCap);
     const std::filesystem::path home = platform::ExecutableDirectory();
     std::error_code error;
     if (!home.empty()) std::filesystem::current_path(home, error);

@@ -189,6 +189,11 @@ const std::vector<Hostile>& Inputs() {
          [](const std::string& path) { WriteBytes(path, ZeroPng(13000, "", true)); }, 0, 64},
         {"a WMF whose pen is 20 times as wide as the picture (found by fuzzing)",
          [](const std::string& path) { WriteBytes(path, WidePenWmf()); }, 0, 64},
+        {"a 1409-byte AVIF whose grid names far more than its item (found by fuzzing)",
+         [](const std::string& path) {
+             fs::copy_file(PICTAVO_HOSTILE_FILES "/avif-grid-far-larger-than-its-item.avif", path);
+         },
+         2, 640},
     };
     return inputs;
 }
