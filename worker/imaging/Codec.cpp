@@ -3,6 +3,7 @@
 #include "worker/imaging/ErrorStatus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -10,7 +11,8 @@
 namespace imaging {
 namespace {
 
-size_t memoryHeld = 0;  // one job a process, on one thread
+// One job a process, but libheif decodes a grid's tiles on threads of its own.
+std::atomic<size_t> memoryHeld{0};
 
 // Tried in this order; no two signatures overlap.
 constexpr Format kFormats[] = {
@@ -21,11 +23,13 @@ constexpr Format kFormats[] = {
 
 }  // namespace
 
-size_t RemainingMemory() { return kJobMemoryBudget - memoryHeld; }
+size_t RemainingMemory() { return kJobMemoryBudget - memoryHeld.load(); }
 
 bool TakeMemory(size_t bytes) {
-    if (bytes > RemainingMemory()) return false;
-    memoryHeld += bytes;
+    size_t held = memoryHeld.load();
+    do {
+        if (bytes > kJobMemoryBudget - held) return false;
+    } while (!memoryHeld.compare_exchange_weak(held, held + bytes));
     return true;
 }
 

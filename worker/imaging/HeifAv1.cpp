@@ -1,9 +1,11 @@
 // AV1 pictures in HEIF (AVIF) through dav1d, whose planes go to libheif by MakeHeifImage.
 #include <dav1d/dav1d.h>
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/HeifPlanes.h"
 
 namespace imaging {
@@ -12,8 +14,38 @@ namespace {
 struct Av1Decoder {
     Dav1dContext* context = nullptr;
     std::vector<uint8_t> data;
+    bool refused = false;  // a frame did not fit the job's budget
     ~Av1Decoder() { dav1d_close(&context); }
 };
+
+// dav1d's frames come from the job's budget: a small file may claim a large picture. dav1d wants
+// its planes aligned, whole blocks of 128 pixels a side, and padding past the end.
+int AllocPicture(Dav1dPicture* picture, void* cookie) {
+    const Dav1dPictureParameters& p = picture->p;
+    const int wide = p.bpc > 8;
+    const bool chroma = p.layout != DAV1D_PIXEL_LAYOUT_I400;
+    const int acrossShift = p.layout == DAV1D_PIXEL_LAYOUT_I420 || p.layout == DAV1D_PIXEL_LAYOUT_I422;
+    const int downShift = p.layout == DAV1D_PIXEL_LAYOUT_I420;
+    const size_t width = (size_t(p.w) + 127) & ~size_t{127}, height = (size_t(p.h) + 127) & ~size_t{127};
+    const size_t lumaStride = width << wide, chromaStride = chroma ? (width >> acrossShift) << wide : 0;
+    const size_t lumaBytes = lumaStride * height, chromaBytes = chromaStride * (height >> downShift);
+    auto* block =
+        static_cast<uint8_t*>(BudgetMalloc(lumaBytes + 2 * chromaBytes + 2 * DAV1D_PICTURE_ALIGNMENT));
+    if (!block) {
+        static_cast<Av1Decoder*>(cookie)->refused = true;
+        return DAV1D_ERR(ENOMEM);
+    }
+    uint8_t* luma = block + (-reinterpret_cast<uintptr_t>(block) & (DAV1D_PICTURE_ALIGNMENT - 1));
+    picture->data[0] = luma;
+    picture->data[1] = chroma ? luma + lumaBytes : nullptr;
+    picture->data[2] = chroma ? luma + lumaBytes + chromaBytes : nullptr;
+    picture->stride[0] = ptrdiff_t(lumaStride);
+    picture->stride[1] = ptrdiff_t(chromaStride);
+    picture->allocator_data = block;
+    return 0;
+}
+
+void ReleasePicture(Dav1dPicture* picture, void*) { BudgetFree(picture->allocator_data); }
 
 const char* Name() { return "dav1d, planes shrunk before conversion"; }
 
@@ -31,6 +63,7 @@ heif_error NewDecoder(void** out) {
     settings.logger.callback = nullptr;
     auto* decoder = new (std::nothrow) Av1Decoder;
     if (!decoder) return kDecoderNoMemory;
+    settings.allocator = {decoder, AllocPicture, ReleasePicture};
     if (dav1d_open(&decoder->context, &settings) < 0) {
         delete decoder;
         return DecoderError(heif_suberror_Unspecified);
@@ -76,7 +109,8 @@ heif_error DecodeImage(void* raw, heif_image** out) {
     // AV1 data may end in a few zeros of its own, hardly ever in this many.
     if (CutShort(decoder.data.data(), decoder.data.size(), 16)) return MissingHeifImage(out);
     Dav1dPicture picture{};
-    if (DecodePicture(decoder, picture) < 0) return DecoderError(heif_suberror_Unspecified);
+    if (DecodePicture(decoder, picture) < 0)
+        return decoder.refused ? kDecoderNoMemory : DecoderError(heif_suberror_Unspecified);
     DecodedPlanes planes;
     planes.width = picture.p.w;
     planes.height = picture.p.h;

@@ -6,6 +6,7 @@
 
 #include "platform/CpuCount.h"
 #include "worker/imaging/ByteOrder.h"
+#include "worker/imaging/Codec.h"
 #include "worker/imaging/HeifPlanes.h"
 
 namespace imaging {
@@ -18,22 +19,52 @@ int Threads() { return int(std::min<size_t>(platform::CpuCount(), 8)); }
 struct HevcDecoder {
     de265_decoder_context* context = de265_new_decoder();
     bool cut = false;
-    ~HevcDecoder() { de265_free_decoder(context); }
+    bool refused = false;  // a frame did not fit the job's budget
+    // The budget its frames hold, given back with the decoder: libde265 swaps planes between its
+    // pictures, so a release does not tell whose they were. An item's data makes one picture.
+    size_t held = 0;
+    ~HevcDecoder() {
+        de265_free_decoder(context);
+        GiveMemory(held);
+    }
 };
 
 const char* Name() { return "libde265, planes shrunk before conversion"; }
 
 int Supports(heif_compression_format format) { return format == heif_compression_HEVC ? 200 : 0; }
 
-// libde265 allocates the picture its stream describes, whatever the container says: one larger
-// than the item (by more than the blocks it is coded in) is refused before it is had.
-int GetBuffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
-    if (!FitsCodedSize(spec->width, spec->height)) return 0;
-    return de265_get_default_image_allocation_functions()->get_buffer(context, spec, image, userdata);
+// About the bytes of libde265's frame: rows padded to its alignment, samples of one or two bytes.
+size_t FrameBytes(const de265_image_spec& spec, int bitDepth) {
+    const size_t align = size_t(std::max(spec.alignment, 1));
+    auto row = [&](size_t samples) { return (samples + align - 1) / align * align; };
+    const size_t width = size_t(spec.width), height = size_t(spec.height);
+    size_t chroma = 0;
+    if (spec.format == de265_image_format_YUV420P8)
+        chroma = 2 * row((width + 1) / 2) * ((height + 1) / 2);
+    else if (spec.format == de265_image_format_YUV422P8)
+        chroma = 2 * row((width + 1) / 2) * height;
+    else if (spec.format == de265_image_format_YUV444P8)
+        chroma = 2 * row(width) * height;
+    return (row(width) * height + chroma) * (bitDepth > 8 ? 2 : 1);
 }
 
-void ReleaseBuffer(de265_decoder_context* context, de265_image* image, void* userdata) {
-    de265_get_default_image_allocation_functions()->release_buffer(context, image, userdata);
+void ReleaseBuffer(de265_decoder_context* context, de265_image* image, void*) {
+    de265_get_default_image_allocation_functions()->release_buffer(context, image, nullptr);
+}
+
+// libde265 allocates the picture its stream describes, whatever the container says: one larger
+// than the item (by more than the blocks it is coded in) is refused before it is had, and its
+// frames come from the job's budget, since a small file may claim a large picture.
+int GetBuffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
+    if (!FitsCodedSize(spec->width, spec->height)) return 0;
+    auto& decoder = *static_cast<HevcDecoder*>(userdata);
+    const size_t bytes = FrameBytes(*spec, de265_get_bits_per_pixel(image, 0));
+    if (!TakeMemory(bytes)) {
+        decoder.refused = true;
+        return 0;
+    }
+    decoder.held += bytes;
+    return de265_get_default_image_allocation_functions()->get_buffer(context, spec, image, nullptr);
 }
 
 de265_image_allocation kAllocation{GetBuffer, ReleaseBuffer};
@@ -44,7 +75,7 @@ heif_error NewDecoder(void** out) {
         delete decoder;
         return kDecoderNoMemory;
     }
-    de265_set_image_allocation_functions(decoder->context, &kAllocation, nullptr);
+    de265_set_image_allocation_functions(decoder->context, &kAllocation, decoder);
     de265_start_worker_threads(decoder->context, Threads());
     *out = decoder;
     return kDecoderOk;
@@ -110,8 +141,9 @@ heif_error ToHeifImage(const de265_image* image, heif_image** out) {
 
 // The last picture the data makes, as libheif's own decoder takes it.
 heif_error DecodeImage(void* raw, heif_image** out) {
-    if (static_cast<HevcDecoder*>(raw)->cut) return MissingHeifImage(out);
-    de265_decoder_context* context = static_cast<HevcDecoder*>(raw)->context;
+    auto& decoder = *static_cast<HevcDecoder*>(raw);
+    if (decoder.cut) return MissingHeifImage(out);
+    de265_decoder_context* context = decoder.context;
     de265_flush_data(context);
     *out = nullptr;
     heif_error error = DecoderError(heif_suberror_Unspecified);
@@ -127,6 +159,11 @@ heif_error DecodeImage(void* raw, heif_image** out) {
             if (error.code != heif_error_Ok) return error;
         }
     } while (more);
+    if (decoder.refused) {
+        if (*out) heif_image_release(*out);
+        *out = nullptr;
+        return kDecoderNoMemory;
+    }
     return error;
 }
 

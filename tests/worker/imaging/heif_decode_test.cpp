@@ -266,4 +266,31 @@ TEST(HeifBudget, PixelsAreCountedInTheJobsBudget) {
     EXPECT_EQ(imaging::RemainingMemory(), before);
 }
 
+// The decoders' frames come from the same budget: a picture wanted small, whose raster would fit,
+// is refused when its full-size frame does not fit what is left, and converts when it does.
+TEST(HeifBudget, TheDecodersFramesAreHeld) {
+    struct Case {
+        const Encoder& encoder;
+        size_t roomPerPixel;  // what is left of the budget, in bytes a pixel of the picture
+        imaging::Status status;
+    };
+    const Picture large = Magnified(fixture::ColourChart(), 8);
+    for (const Case c : {Case{kHeic, 1, imaging::OutOfMemory}, Case{kHeic, 6, imaging::Ok},
+                         Case{kAvif, 1, imaging::OutOfMemory}, Case{kAvif, 6, imaging::Ok}}) {
+        Encoded encoded;
+        std::unique_ptr<imaging::Decoder> decoder;
+        ASSERT_EQ(imaging::OpenHeif(fixture::Bytes(encoded.Make(c.encoder, large)), decoder), imaging::Ok);
+        const size_t room = size_t(decoder->Width()) * size_t(decoder->Height()) * c.roomPerPixel;
+        const size_t spare = imaging::RemainingMemory() - room;
+        ASSERT_TRUE(imaging::TakeMemory(spare));
+        {
+            imaging::Raster raster;
+            EXPECT_EQ(decoder->Decode(decoder->Width() / 8, decoder->Height() / 8, raster), c.status)
+                << c.encoder.name << ", " << c.roomPerPixel << " bytes a pixel";
+        }
+        EXPECT_EQ(imaging::RemainingMemory(), room) << c.encoder.name;
+        imaging::GiveMemory(spare);
+    }
+}
+
 }  // namespace
