@@ -12,6 +12,7 @@
 
 #include "worker/imaging/ByteOrder.h"
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/HeifItems.h"
 #include "worker/imaging/HeifPlanes.h"
 #include "worker/imaging/Lcms.h"
 #include "worker/imaging/Shrink.h"
@@ -99,6 +100,20 @@ Status OpenPrimary(const FileBytes& file, std::shared_ptr<const HeldBytes>& padd
     error = heif_context_get_primary_image_handle(context.get(), &handle);
     if (Failed(error)) return StatusOf(error);
     primary.reset(handle);
+    return Ok;
+}
+
+// libheif allocates a grid's or overlay's picture at the size its descriptor names, so a size
+// beyond its item's or what the job can hold (3 bytes a pixel, 6 above 8 bits) is refused first.
+Status CheckDerivedPictures(const uint8_t* data, size_t size, int bits) {
+    std::vector<DerivedPicture> pictures;
+    if (!ReadDerivedPictures(data, size, pictures)) return GenericError;
+    const uint64_t pixelBytes = bits > 8 ? 6 : 3;
+    for (const DerivedPicture& p : pictures) {
+        if (p.itemWidth && (p.width > p.itemWidth || p.height > p.itemHeight)) return GenericError;
+        if (Status s = CheckDecodedSize(p.width, p.height); s != Ok) return s;
+        if (uint64_t(p.width) * p.height * pixelBytes > kJobMemoryBudget) return OutOfMemory;
+    }
     return Ok;
 }
 
@@ -273,6 +288,11 @@ public:
         request.convert = !alpha &&
             (nclxRead || heif_image_handle_get_color_profile_type(handle) != heif_color_profile_type_nclx);
         request.cut = padded != nullptr;
+        if (Status s = CheckDerivedPictures(padded ? padded->data() : file->data,
+                                            padded ? padded->size() : file->size,
+                                            heif_image_handle_get_luma_bits_per_pixel(handle));
+            s != Ok)
+            return s;
 
         heif_image* decoded = nullptr;
         heif_error error;

@@ -11,6 +11,7 @@
 #include "tests/worker/imaging/support/fixture_icc.h"
 #include "tests/worker/imaging/support/fixture_png.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
+#include "worker/imaging/HeifItems.h"
 #include "worker/imaging/Orientation.h"
 #include "worker/imaging/Resample.h"
 
@@ -228,6 +229,38 @@ TEST(HeifDamage, ACutGridShowsItsWholeTilesAndGreyForTheRest) {
 
     const auto first = fixture::Decode(imaging::OpenHeif, {whole.begin(), whole.begin() + long(data) + 40});
     EXPECT_TRUE(first.open != imaging::Ok || first.decode != imaging::Ok);
+}
+
+// libheif makes a grid's picture at the size its descriptor names before any tile decodes: a
+// descriptor naming more than its item is refused before that.
+TEST(HeifDamage, AGridNamingMoreThanItsItemIsRefused) {
+    Encoded encoded;
+    auto bytes = encoded.Make(kAvif, Magnified(fixture::ColourChart(), 4), "-g 2x2");
+    const auto whole = fixture::Decode(imaging::OpenHeif, bytes);
+    ASSERT_EQ(whole.decode, imaging::Ok);
+    std::vector<imaging::DerivedPicture> pictures;
+    ASSERT_TRUE(imaging::ReadDerivedPictures(bytes.data(), bytes.size(), pictures));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].width, uint32_t(whole.width));
+    EXPECT_EQ(pictures[0].height, uint32_t(whole.height));
+    EXPECT_EQ(pictures[0].itemWidth, uint32_t(whole.width));
+    EXPECT_EQ(pictures[0].itemHeight, uint32_t(whole.height));
+
+    // Version, flags (16-bit sizes), rows and columns less one, then the output size.
+    const uint8_t descriptor[] = {0,
+                                  0,
+                                  1,
+                                  1,
+                                  uint8_t(whole.width >> 8),
+                                  uint8_t(whole.width),
+                                  uint8_t(whole.height >> 8),
+                                  uint8_t(whole.height)};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(descriptor), std::end(descriptor));
+    ASSERT_NE(at, bytes.end());
+    at[7] = uint8_t(whole.height + 1);
+    ASSERT_TRUE(imaging::ReadDerivedPictures(bytes.data(), bytes.size(), pictures));
+    EXPECT_EQ(pictures.at(0).height, uint32_t(whole.height + 1));
+    EXPECT_EQ(fixture::Decode(imaging::OpenHeif, bytes).decode, imaging::GenericError);
 }
 
 TEST(HeifDamage, CutAndForeignFilesFailCleanly) {
