@@ -58,7 +58,7 @@ public:
                 drawnBytes < file->size ? EndRecord(format) : std::vector<uint8_t>{};
             records = HeldBytes(drawnBytes + end.size());
             std::memcpy(records.data(), file->data, drawnBytes);
-            std::memcpy(records.data() + drawnBytes, end.data(), end.size());
+            if (!end.empty()) std::memcpy(records.data() + drawnBytes, end.data(), end.size());
             bytes = records.data();
             size = records.size();
         };
