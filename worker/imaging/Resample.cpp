@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace imaging {
@@ -14,14 +15,21 @@ namespace {
 // filtered ideally, keeps edges sharp and rings less than a sharpened kernel.
 constexpr double kRadius = 3;
 
-// sinc(x) sinc(x / 3) with one sine: sin 3a = 3 sin a - 4 sin^3 a.
-double Kernel(double x) {
-    x = std::abs(x);
-    if (x >= kRadius) return 0;
-    if (x == 0) return 1;
-    const double a = M_PI * x / kRadius;
-    const double s = std::sin(a);
-    return s * (3 - 4 * s * s) * s / (a * a * kRadius);
+// The kernel sinc(x) sinc(x / 3) at x0, x0 + dx, ... into `out` (count of them). With a = pi x / 3
+// it is sin 3a sin a / 3a^2, and sin 3a = 3 sin a - 4 sin^3 a; the sine of each next a comes from
+// the last by a rotation, so a row of taps takes one sine and cosine, not one each.
+void KernelAt(double x0, double dx, int count, double* out) {
+    const double step = M_PI * dx / kRadius, cosStep = std::cos(step), sinStep = std::sin(step);
+    double s = std::sin(M_PI * x0 / kRadius), c = std::cos(M_PI * x0 / kRadius);
+    for (int i = 0; i < count; ++i) {
+        const double a = M_PI * (x0 + i * dx) / kRadius;
+        out[i] = std::abs(a) < 1e-9 ? 1
+            : std::abs(a) >= M_PI   ? 0
+                                    : s * (3 - 4 * s * s) * s / (a * a * kRadius);
+        const double next = s * cosStep + c * sinStep;
+        c = c * cosStep - s * sinStep;
+        s = next;
+    }
 }
 
 // A reduction by twice this or more first averages whole blocks of source pixels, leaving the
@@ -30,6 +38,9 @@ double Kernel(double x) {
 // more than reading the source. Less room for the kernel softens fine detail; more makes a
 // large reduction of a picture without DCT scaling (PNG, BMP) slower than decoding it.
 constexpr double kKernelReduction = 3;
+
+// Values of one channel filtered at once: a vector register's worth on AVX2.
+constexpr int kLanes = 8;
 
 // How one axis goes from `in` source pixels to `out` output pixels: blocks of `box` source
 // pixels (the last one may be short) are averaged into `size` intermediate pixels, which the
@@ -59,7 +70,8 @@ Axis MakeAxis(int in, int out, int begin, int end) {
     const double scale = reduction / axis.box;  // intermediate pixels per output pixel
     const double support = kRadius * std::max(1.0, scale);
     const double step = 1 / std::max(1.0, scale);
-    axis.stride = int(std::ceil(support * 2)) + 1;
+    // Whole vectors of weights, the last padded with zeros, so that every position is filtered alike.
+    axis.stride = (int(std::ceil(support * 2)) + kLanes) / kLanes * kLanes;
     const int n = end - begin;
     axis.first.resize(n);
     axis.count.resize(n);
@@ -70,8 +82,8 @@ Axis MakeAxis(int in, int out, int begin, int end) {
         // Taps beyond the edges are left out and the rest weighted up to make one.
         const int lo = std::max(0, int(std::floor(centre - support)) + 1);
         const int hi = std::min(axis.size - 1, int(std::ceil(centre + support)) - 1);
-        double sum = 0;
-        for (int i = lo; i <= hi; ++i) sum += w[i - lo] = Kernel((i - centre) * step);
+        KernelAt((lo - centre) * step, step, hi - lo + 1, w.data());
+        const double sum = std::accumulate(w.begin(), w.begin() + (hi - lo + 1), 0.0);
         const int k = o - begin;
         axis.first[k] = lo;
         axis.count[k] = hi - lo + 1;
@@ -82,11 +94,36 @@ Axis MakeAxis(int in, int out, int begin, int end) {
 
 // A pixel's channels in one vector register; the fourth is unused with three channels.
 using Float4 = float __attribute__((vector_size(16)));
+// kLanes values of one channel.
+using Float8 = float __attribute__((vector_size(kLanes * sizeof(float))));
 
 Float4 Load(const float* p) {
     Float4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+// A Float8 goes by reference outside the functions built for AVX: by value it would change their
+// calling convention.
+[[gnu::always_inline]] inline void LoadTo(Float8& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void Store(const Float8& v, float* p) { std::memcpy(p, &v, sizeof v); }
+
+// Sets `sums` to the sums of neighbouring pairs in each half of a and b: a0+a1, a2+a3, b0+b1,
+// b2+b3, then a4+a5 ... b6+b7.
+[[gnu::always_inline]] inline void AddPairs(const Float8& a, const Float8& b, Float8& sums) {
+    sums = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14) +
+        __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+}
+
+// The sum of the lanes of each of a, b, c and d, in that order.
+[[gnu::always_inline]] inline Float4 Totals(const Float8& a, const Float8& b, const Float8& c,
+                                            const Float8& d) {
+    Float8 ab, cd, quarters;
+    AddPairs(a, b, ab);
+    AddPairs(c, d, cd);
+    AddPairs(ab, cd, quarters);
+    return __builtin_shufflevector(quarters, quarters, 0, 1, 2, 3) +
+        __builtin_shufflevector(quarters, quarters, 4, 5, 6, 7);
 }
 
 uint8_t Rounded(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
@@ -105,41 +142,71 @@ void PutRounded(Float4 v, uint8_t* out) {
 // chosen at run time.
 #define PICTAVO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 
-// Sets n floats to the values of n bytes (or, with `add`, adds those): a plain loop that becomes
-// vector code, which for bytes turned into floats pays most on AVX2.
-PICTAVO_VECTOR_CLONES void AddBytes(bool add, const uint8_t* in, size_t n, float* sums) {
-    for (size_t i = 0; i < n; ++i) sums[i] = (add ? sums[i] : 0.0f) + float(in[i]);
+// An intermediate row is held as one plane of floats per channel, so that the filter across
+// multiplies kLanes neighbouring values of a channel by kLanes weights at once. Each plane is
+// followed by zeros, which the last taps of the last position read at weight zero.
+//
+// Sets a row of n three-channel pixels apart into the planes at `r`, `g` and `b`: a plain loop
+// that becomes vector code.
+PICTAVO_VECTOR_CLONES void SplitColour(const uint8_t* in, size_t n, float* r, float* g, float* b) {
+    for (size_t i = 0; i < n; ++i) {
+        r[i] = in[3 * i];
+        g[i] = in[3 * i + 1];
+        b[i] = in[3 * i + 2];
+    }
+}
+
+// SplitColour for pixels with alpha, their colour premultiplied by it.
+PICTAVO_VECTOR_CLONES void SplitPremultiplied(const uint8_t* in, size_t n, float* r, float* g, float* b,
+                                              float* a) {
+    for (size_t i = 0; i < n; ++i) {
+        const float alpha = in[4 * i + 3];
+        r[i] = alpha * (1.0f / 255) * in[4 * i];
+        g[i] = alpha * (1.0f / 255) * in[4 * i + 1];
+        b[i] = alpha * (1.0f / 255) * in[4 * i + 2];
+        a[i] = alpha;
+    }
+}
+
+// Adds n floats the values of n bytes: a plain loop that becomes vector code, which for bytes
+// turned into floats pays most on AVX2.
+PICTAVO_VECTOR_CLONES void AddBytes(const uint8_t* in, size_t n, float* sums) {
+    for (size_t i = 0; i < n; ++i) sums[i] += float(in[i]);
 }
 
 // Source pixels summed at a time by AverageBlock, which keeps their sums in floats.
 constexpr int kChunk = 1024;
 
-// Adds one source row to `sums` (n pixels), or sets them to it, in working form: colour
+// Adds one source row of n pixels to `sums`, pixel by pixel, in working form: colour
 // premultiplied by alpha when the source has alpha (WC 4), plain colour otherwise (WC 3).
-template <int WC, bool Add = true>
+template <int WC>
 void AddPixels(const uint8_t* in, int n, float* sums) {
-    auto put = [sums](int i, float v) { sums[i] = Add ? sums[i] + v : v; };
     if constexpr (WC == 3) {
-        AddBytes(Add, in, size_t(n) * 3, sums);
+        AddBytes(in, size_t(n) * 3, sums);
     } else {
         for (int i = 0; i < n * 4; i += 4) {
             const float a = in[i + 3];
-            for (int k = 0; k < 3; ++k) put(i + k, a * (1.0f / 255) * in[i + k]);
-            put(i + 3, a);
+            for (int k = 0; k < 3; ++k) sums[i + k] += a * (1.0f / 255) * in[i + k];
+            sums[i + 3] += a;
         }
     }
 }
 
-// Sets `line` to one intermediate row: the `count` source rows at `rows` (each `width` pixels)
-// averaged over each block of `across`. The rows are summed a chunk at a time, then each
-// chunk's pixels into blocks; `chunk` holds kChunk pixels and one float more.
+// Sets the planes at `line` (each `plane` floats apart) to one intermediate row: the `count`
+// source rows at `rows` (each `width` pixels) averaged over each block of `across`. The rows are
+// summed a chunk at a time, then each chunk's pixels into blocks; `chunk` holds kChunk pixels
+// and one float more.
 template <int WC>
-void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across, float* chunk, float* line) {
-    const size_t stride = size_t(width) * WC;
+void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across, float* chunk, float* line,
+                  size_t plane) {
     if (across.box == 1 && count == 1) {
-        AddPixels<WC, false>(rows, width, line);
+        if constexpr (WC == 3)
+            SplitColour(rows, size_t(width), line, line + plane, line + 2 * plane);
+        else
+            SplitPremultiplied(rows, size_t(width), line, line + plane, line + 2 * plane, line + 3 * plane);
         return;
     }
+    const size_t stride = size_t(width) * WC;
     Float4 sum = {};
     int block = 0;
     for (int x0 = 0; x0 < width; x0 += kChunk) {
@@ -151,7 +218,7 @@ void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across,
             sum += Load(chunk + size_t(i) * WC);
             if (x0 + i + 1 < across.End(block)) continue;
             const float scale = 1 / (float(count) * float(across.End(block) - across.Begin(block)));
-            for (int k = 0; k < WC; ++k) line[size_t(block) * WC + k] = scale * sum[k];
+            for (int k = 0; k < WC; ++k) line[k * plane + size_t(block)] = scale * sum[k];
             sum = Float4{};
             ++block;
         }
@@ -182,41 +249,65 @@ void Put(Float4 v, int tc, uint8_t* out) {
     }
 }
 
-// Filters one intermediate row across into `out`, a pixel per output column, with the weights
-// of `across` each spread over a vector. A three-channel pixel is loaded with the next one's
-// first channel, left unused. Inlined into each variant of FilterAcross.
+// Put for a row of n opaque pixels onto a target without alpha: a plain loop that becomes
+// vector code.
+PICTAVO_VECTOR_CLONES void PutOpaque(const float* in, size_t n, uint8_t* out) {
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) out[3 * i + k] = uint8_t(std::clamp(in[4 * i + k] + 0.5f, 0.0f, 255.0f));
+}
+
+// Filters the planes of one intermediate row across into `out`, a pixel per output column.
+// Inlined into each variant of FilterAcross.
 template <int WC>
-[[gnu::always_inline]] inline void FilterRow(const float* line, const Axis& across, const Float4* spread,
-                                             Float4* out) {
-    for (size_t c = 0; c < across.count.size(); ++c) {
-        const Float4* wt = &spread[c * across.stride];
-        const float* px = line + size_t(across.first[c]) * WC;
-        // Four sums side by side, so that the additions need not wait for one another.
-        Float4 acc[4] = {};
-        const int n = across.count[c];
-        int t = 0;
-        for (; t + 4 <= n; t += 4, px += 4 * WC)
-            for (int k = 0; k < 4; ++k) acc[k] += wt[t + k] * Load(px + k * WC);
-        for (; t < n; ++t, px += WC) acc[0] += wt[t] * Load(px);
-        out[c] = (acc[0] + acc[1]) + (acc[2] + acc[3]);
+[[gnu::always_inline]] inline void FilterRow(const float* line, size_t plane, const Axis& across,
+                                             float* out) {
+    // Held apart from `across`, which the stores to `out` might otherwise change as far as the
+    // compiler knows.
+    const size_t n = across.count.size(), stride = size_t(across.stride);
+    const int* first = across.first.data();
+    const float* wt = across.weights.data();
+    for (size_t c = 0; c < n; ++c, wt += stride) {
+        const float* px = line + first[c];
+        Float8 acc[4] = {};
+        for (size_t t = 0; t < stride; t += kLanes) {
+            Float8 w, v;
+            LoadTo(w, wt + t);
+            for (int k = 0; k < WC; ++k) {
+                LoadTo(v, px + k * plane + t);
+                acc[k] += w * v;
+            }
+        }
+        const Float4 total = Totals(acc[0], acc[1], acc[2], acc[3]);
+        std::memcpy(out + 4 * c, &total, sizeof total);
     }
 }
 
 // FilterRow for pixels of `wc` channels (the variants cannot be templates).
-PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, const Axis& across, const Float4* spread,
-                                        Float4* out) {
+PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, size_t plane, const Axis& across,
+                                        float* out) {
     if (wc == 3)
-        FilterRow<3>(line, across, spread, out);
+        FilterRow<3>(line, plane, across, out);
     else
-        FilterRow<4>(line, across, spread, out);
+        FilterRow<4>(line, plane, across, out);
 }
 
-// Adds (or, for the first pair, sets) the weighted sum of two rows of n values to `sum`: a
-// plain loop the compiler turns into vector code; two rows at a time halve the passes over the
-// sums.
-PICTAVO_VECTOR_CLONES void AddRows(bool add, const float* a, float wa, const float* b, float wb, size_t n,
+// Values summed down at a time by SumRows, kept in registers over all the rows.
+constexpr int kColumns = 8 * kLanes;
+
+// Sets `sum` to the weighted sum of `count` rows of n values (a multiple of kColumns), a block
+// of columns at a time through every row, so that each sum is stored once.
+PICTAVO_VECTOR_CLONES void SumRows(const float* const* rows, const float* weights, int count, size_t n,
                                    float* sum) {
-    for (size_t i = 0; i < n; ++i) sum[i] = (add ? sum[i] : 0.0f) + (wa * a[i] + wb * b[i]);
+    for (size_t i = 0; i < n; i += kColumns) {
+        Float8 acc[kColumns / kLanes] = {};
+        for (int t = 0; t < count; ++t)
+            for (int k = 0; k < kColumns / kLanes; ++k) {
+                Float8 v;
+                LoadTo(v, rows[t] + i + k * kLanes);
+                acc[k] += weights[t] * v;
+            }
+        for (int k = 0; k < kColumns / kLanes; ++k) Store(acc[k], sum + i + k * kLanes);
+    }
 }
 
 }  // namespace
@@ -230,45 +321,37 @@ PICTAVO_VECTOR_CLONES void AddRows(bool add, const float* a, float wa, const flo
 struct ScaledDrawing::Plan {
     Plan(int sourceWidth, int wc, const Axis& acrossAxis, const Axis& downAxis)
         : sourceWidth(sourceWidth), wc(wc), across(acrossAxis), down(downAxis),
-          width(size_t(across.size) * wc), ring(*std::max_element(down.count.begin(), down.count.end())),
-          chunk(size_t(kChunk) * wc + 1), rows(size_t(ring) * width), line(width + 1),
-          filtered(across.count.size()), spread(across.weights.size()) {
-        for (size_t i = 0; i < spread.size(); ++i) spread[i] = Float4{} + across.weights[i];
-    }
+          plane(size_t(across.size + across.stride + kColumns - 1) / kColumns * kColumns), width(plane * wc),
+          ring(*std::max_element(down.count.begin(), down.count.end())), chunk(size_t(kChunk) * wc + 1),
+          rows(size_t(ring) * width), line(width), sources(ring), filtered(4 * across.count.size()) {}
 
     float* RingRow(int made) { return &rows[size_t(made % ring) * width]; }
 
     template <int WC>
     void MakeRow(int made, const uint8_t* source, int count) {
-        AverageBlock<WC>(source, count, sourceWidth, across, chunk.data(), RingRow(made));
+        AverageBlock<WC>(source, count, sourceWidth, across, chunk.data(), RingRow(made), plane);
     }
 
     // Output row r of the part drawn, from its intermediate rows, onto `out`.
     template <int WC>
     void PutRow(size_t r, uint8_t* out, int tc) {
-        const int first = down.first[r];
-        const float* wt = &down.weights[r * down.stride];
-        // An odd last row goes with itself at no weight.
-        for (int t = 0; t < down.count[r]; t += 2) {
-            const bool pair = t + 1 < down.count[r];
-            AddRows(t > 0, RingRow(first + t), wt[t], RingRow(first + (pair ? t + 1 : t)),
-                    pair ? wt[t + 1] : 0.0f, width, line.data());
-        }
-        FilterAcross(line.data(), WC, across, spread.data(), filtered.data());
-        for (const Float4& v : filtered) {
-            Put<WC>(v, tc, out);
-            out += tc;
-        }
+        for (int t = 0; t < down.count[r]; ++t) sources[t] = RingRow(down.first[r] + t);
+        SumRows(sources.data(), &down.weights[r * down.stride], down.count[r], width, line.data());
+        FilterAcross(line.data(), WC, plane, across, filtered.data());
+        if (WC == 3 && tc == 3) return PutOpaque(filtered.data(), across.count.size(), out);
+        for (size_t c = 0; c < across.count.size(); ++c, out += tc) Put<WC>(Load(&filtered[4 * c]), tc, out);
     }
 
     const int sourceWidth;
     const int wc;
     const Axis across, down;
+    const size_t plane;  // floats from one channel's plane to the next, its zeros included
     const size_t width;  // floats in an intermediate row
     const int ring;
     std::vector<float> chunk, rows;
-    std::vector<float> line;  // room for the last pixel's load of four
-    std::vector<Float4> filtered, spread;
+    std::vector<float> line;
+    std::vector<const float*> sources;  // the ring rows of the output row being made
+    std::vector<float> filtered;        // four floats a pixel filtered
     int col0 = 0, row0 = 0;
     int next = 0;     // the source row that comes next
     size_t done = 0;  // output rows put
