@@ -99,7 +99,8 @@ deb=$(ls "$tmp"/deb/pictavo_*.deb)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | sort >"$tmp/packaged.txt"
 diff "$tmp/installed.txt" "$tmp/packaged.txt" || fail "the package's files differ from the installed ones"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6widgets6; do
+# libpng only through the codec module beside the worker: its libraries count too.
+for library in libc6 libqt6widgets6 libpng16-16; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
 

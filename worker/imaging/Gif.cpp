@@ -2,7 +2,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -280,11 +279,8 @@ private:
 
 }  // namespace
 
-bool IsGif(const uint8_t* bytes, size_t size) {
-    return size >= 6 && (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0);
-}
-
-Status OpenGif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+// Loaded by name (LoadedCodecs.cpp).
+extern "C" Status pictavo_open_gif(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
     if (!IsGif(file->data, file->size)) return UnknownImageFormat;
     GifReader reader(*file);

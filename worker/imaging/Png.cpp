@@ -221,11 +221,8 @@ private:
 
 }  // namespace
 
-bool IsPng(const uint8_t* bytes, size_t size) {
-    return size >= kSignatureSize && png_sig_cmp(bytes, 0, kSignatureSize) == 0;
-}
-
-Status OpenPng(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+// Loaded by name (LoadedCodecs.cpp).
+extern "C" Status pictavo_open_png(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
     if (!IsPng(file->data, file->size)) return UnknownImageFormat;
     PngReader reader(*file);

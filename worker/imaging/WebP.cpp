@@ -183,12 +183,8 @@ private:
 
 }  // namespace
 
-bool IsWebp(const uint8_t* bytes, size_t size) {
-    return size >= kRiffHeaderSize && std::memcmp(bytes, "RIFF", 4) == 0 &&
-        std::memcmp(bytes + 8, "WEBP", 4) == 0;
-}
-
-Status OpenWebp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
+// Loaded by name (LoadedCodecs.cpp).
+extern "C" Status pictavo_open_webp(std::shared_ptr<const FileBytes> file, std::unique_ptr<Decoder>& out) {
     if (!file) return InvalidParameter;
     if (!IsWebp(file->data, file->size)) return UnknownImageFormat;
     WebPBitstreamFeatures features;
