@@ -104,9 +104,15 @@ Float4 Load(const float* p) {
 }
 
 // A Float8 goes by reference outside the functions built for AVX: by value it would change their
-// calling convention.
-[[gnu::always_inline]] inline void LoadTo(Float8& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-[[gnu::always_inline]] inline void Store(const Float8& v, float* p) { std::memcpy(p, &v, sizeof v); }
+// calling convention. It is read and written at any float's address, which the compiler does at
+// once through a pointer to this type, where a copy of bytes can go by way of the stack.
+using LooseFloat8 = float __attribute__((vector_size(sizeof(Float8)), aligned(alignof(float)), may_alias));
+[[gnu::always_inline]] inline void LoadTo(Float8& v, const float* p) {
+    v = *reinterpret_cast<const LooseFloat8*>(p);
+}
+[[gnu::always_inline]] inline void Store(const Float8& v, float* p) {
+    *reinterpret_cast<LooseFloat8*>(p) = v;
+}
 
 // Sets `sums` to the sums of neighbouring pairs in each half of a and b: a0+a1, a2+a3, b0+b1,
 // b2+b3, then a4+a5 ... b6+b7.
