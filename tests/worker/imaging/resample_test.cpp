@@ -1,6 +1,7 @@
 // The high-quality bilinear resampler at awkward sizes, with known colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -210,6 +211,69 @@ TEST(Resample, RowsGivenAFewAtATimeDrawWhatTheWholePictureDraws) {
         }
         EXPECT_EQ(banded.pixels, whole.pixels)
             << c.sw << "x" << c.sh << " to " << c.tw << "x" << c.th << " in bands of " << c.band;
+    }
+}
+
+// Lanczos-3 as defined, widened by the reduction, taps beyond the edges left out and the rest
+// made to sum to one: out[o] = sum of weights[o][i] * in[i], in double precision.
+std::vector<std::vector<double>> LanczosWeights(int in, int out) {
+    const double scale = double(in) / out, stretch = std::max(1.0, scale), support = 3 * stretch;
+    auto kernel = [](double x) {
+        if (x == 0) return 1.0;
+        if (std::abs(x) >= 3) return 0.0;
+        return 3 * std::sin(M_PI * x) * std::sin(M_PI * x / 3) / (M_PI * M_PI * x * x);
+    };
+    std::vector<std::vector<double>> weights(size_t(out), std::vector<double>(size_t(in), 0.0));
+    for (int o = 0; o < out; ++o) {
+        const double centre = (o + 0.5) * scale - 0.5;
+        double sum = 0;
+        for (int i = 0; i < in; ++i)
+            if (std::abs(i - centre) < support) sum += weights[o][i] = kernel((i - centre) / stretch);
+        for (double& w : weights[o]) w /= sum;
+    }
+    return weights;
+}
+
+TEST(Resample, EveryPixelIsTheKernelsSumAtSizesAroundItsVectorWidths) {
+    // Reductions below six filter every source pixel, so each output pixel must be the kernel's
+    // weighted sum of the source: sizes on and beside multiples of 8 and 64 (the widths the
+    // filter works in), enlargements, one-pixel sides, and alpha, drawn over black.
+    struct Case {
+        int sw, sh, tw, th, channels;
+    };
+    const Case cases[] = {{64, 9, 29, 8, 3}, {65, 17, 63, 9, 3}, {130, 7, 23, 5, 4}, {1, 30, 1, 7, 3},
+                          {8, 1, 41, 1, 4},  {127, 3, 64, 2, 3}, {40, 40, 7, 19, 4}, {3, 5, 17, 11, 3}};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 24); };
+    for (const Case& c : cases) {
+        const Raster source = Make(c.sw, c.sh, c.channels, [&](int, int) {
+            std::vector<uint8_t> p = {next(), next(), next(), next()};
+            p.resize(size_t(c.channels));
+            return p;
+        });
+        const Raster out = Scaled(source, c.tw, c.th);
+        const auto across = LanczosWeights(c.sw, c.tw), down = LanczosWeights(c.sh, c.th);
+        int worst = 0;
+        for (int y = 0; y < c.th; ++y)
+            for (int x = 0; x < c.tw; ++x) {
+                double sums[4] = {};
+                for (int sy = 0; sy < c.sh; ++sy)
+                    for (int sx = 0; sx < c.sw; ++sx) {
+                        const double w = down[y][sy] * across[x][sx];
+                        if (w == 0) continue;
+                        const uint8_t* p = &source.pixels[(size_t(sy) * c.sw + sx) * c.channels];
+                        const double a = c.channels == 4 ? p[3] : 255;
+                        for (int k = 0; k < 3; ++k) sums[k] += w * p[k] * a / 255;
+                        sums[3] += w * a;
+                    }
+                const double alpha = std::clamp(sums[3], 0.0, 255.0);
+                const fixture::Rgba got = fixture::PixelAt(out, x, y);
+                const int channel[3] = {got.r, got.g, got.b};
+                for (int k = 0; k < 3; ++k)
+                    worst =
+                        std::max(worst, int(std::abs(channel[k] - std::clamp(sums[k], 0.0, alpha)) + 0.5));
+            }
+        EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << " with " << c.channels;
     }
 }
 
