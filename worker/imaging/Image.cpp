@@ -55,7 +55,11 @@ void Image::ShareDecoder(const Image& source) {
 }
 
 bool Image::DecodesRows(int minWidth, int minHeight) const {
-    return decoder && decoder->DecodesRows() && decoder->Orientation() == 1 && !Covers(minWidth, minHeight);
+    return DrawsFromRows(minWidth, minHeight) && decoder->Orientation() == 1;
+}
+
+bool Image::DrawsFromRows(int minWidth, int minHeight) const {
+    return decoder && decoder->DecodesRows() && !Covers(minWidth, minHeight);
 }
 
 Status Image::DecodeRows(int minWidth, int minHeight, RowSink& sink) {
@@ -63,9 +67,11 @@ Status Image::DecodeRows(int minWidth, int minHeight, RowSink& sink) {
 }
 
 Status Image::DrawScaledOnto(Raster& target, int x, int y, int width, int height) {
-    if (DecodesRows(width, height)) {
-        ScaledDrawing drawing(target, x, y, width, height);
-        return DecodeRows(width, height, drawing);
+    if (DrawsFromRows(width, height)) {
+        const int orientation = decoder->Orientation();
+        const bool swap = SwapsAxes(orientation);
+        ScaledDrawing drawing(target, x, y, width, height, orientation);
+        return decoder->DecodeRows(swap ? height : width, swap ? width : height, drawing);
     }
     const Raster* source = nullptr;
     if (Status status = Pixels(width, height, source); status != Ok) return status;

@@ -46,6 +46,9 @@ public:
     // being held: nothing covering minWidth by minHeight is decoded yet, the codec can, and the
     // picture is seen as stored.
     bool DecodesRows(int minWidth, int minHeight) const;
+    // Whether DrawScaledOnto would draw from the decoder's rows as they come: as DecodesRows,
+    // but in any orientation, which the drawing turns.
+    bool DrawsFromRows(int minWidth, int minHeight) const;
     // The picture decoded at a size that covers minWidth by minHeight, its rows handed to `sink`
     // as they decode; only when DecodesRows.
     Status DecodeRows(int minWidth, int minHeight, RowSink& sink);

@@ -1,5 +1,7 @@
 #include "worker/imaging/Resample.h"
 
+#include "worker/imaging/Orientation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,12 +79,21 @@ Axis MakeAxis(int in, int out, int begin, int end) {
     axis.count.resize(n);
     axis.weights.assign(size_t(n) * axis.stride, 0.0f);
     std::vector<double> w(axis.stride);
+    // A short last block's average stands for fewer source pixels than the others, nearer the
+    // inside than the block grid puts it: weighted as a whole block, the edge of a large
+    // reduction comes out shifted.
+    const int lastBlock = in - (axis.size - 1) * axis.box;
+    const double last = axis.size - 1 - double(axis.box - lastBlock) / (2 * axis.box);
     for (int o = begin; o < end; ++o) {
         const double centre = (o + 0.5) * scale - 0.5;
         // Taps beyond the edges are left out and the rest weighted up to make one.
         const int lo = std::max(0, int(std::floor(centre - support)) + 1);
         const int hi = std::min(axis.size - 1, int(std::ceil(centre + support)) - 1);
         KernelAt((lo - centre) * step, step, hi - lo + 1, w.data());
+        if (hi == axis.size - 1) {
+            KernelAt((last - centre) * step, 0, 1, &w[hi - lo]);
+            w[hi - lo] *= double(lastBlock) / axis.box;
+        }
         const double sum = std::accumulate(w.begin(), w.begin() + (hi - lo + 1), 0.0);
         const int k = o - begin;
         axis.first[k] = lo;
@@ -338,14 +349,16 @@ struct ScaledDrawing::Plan {
         AverageBlock<WC>(source, count, sourceWidth, across, chunk.data(), RingRow(made), plane);
     }
 
-    // Output row r of the part drawn, from its intermediate rows, onto `out`.
+    // Output row r of the part drawn, from its intermediate rows, onto the target pixels from
+    // `out` on, `step` bytes apart (one pixel, or a row for a turned picture, either way).
     template <int WC>
-    void PutRow(size_t r, uint8_t* out, int tc) {
+    void PutRow(size_t r, uint8_t* out, ptrdiff_t step, int tc) {
         for (int t = 0; t < down.count[r]; ++t) sources[t] = RingRow(down.first[r] + t);
         SumRows(sources.data(), &down.weights[r * down.stride], down.count[r], width, line.data());
         FilterAcross(line.data(), WC, plane, across, filtered.data());
-        if (WC == 3 && tc == 3) return PutOpaque(filtered.data(), across.count.size(), out);
-        for (size_t c = 0; c < across.count.size(); ++c, out += tc) Put<WC>(Load(&filtered[4 * c]), tc, out);
+        if (WC == 3 && tc == 3 && step == 3) return PutOpaque(filtered.data(), across.count.size(), out);
+        for (size_t c = 0; c < across.count.size(); ++c, out += step)
+            Put<WC>(Load(&filtered[4 * c]), tc, out);
     }
 
     const int sourceWidth;
@@ -358,7 +371,10 @@ struct ScaledDrawing::Plan {
     std::vector<float> line;
     std::vector<const float*> sources;  // the ring rows of the output row being made
     std::vector<float> filtered;        // four floats a pixel filtered
-    int col0 = 0, row0 = 0;
+    // Where output pixel (u0, v0 + r) of the picture as stored lands on the target, and how
+    // far apart in bytes its row's next pixels land.
+    uint8_t* rowStart = nullptr;
+    ptrdiff_t rowStep = 0, step = 0;
     int next = 0;     // the source row that comes next
     size_t done = 0;  // output rows put
     // The rows of a block begun in an earlier call, until the block is whole.
@@ -366,8 +382,8 @@ struct ScaledDrawing::Plan {
     int pendingRows = 0;
 };
 
-ScaledDrawing::ScaledDrawing(Raster& target, int x, int y, int width, int height)
-    : target(target), x(x), y(y), width(width), height(height) {}
+ScaledDrawing::ScaledDrawing(Raster& target, int x, int y, int width, int height, int orientation)
+    : target(target), x(x), y(y), width(width), height(height), orientation(orientation) {}
 
 ScaledDrawing::~ScaledDrawing() = default;
 
@@ -383,11 +399,30 @@ Status ScaledDrawing::Begin(int sourceWidth, int sourceHeight, int channels) {
     const int row0 = int(std::clamp<int64_t>(-top, 0, height));
     const int row1 = int(std::clamp<int64_t>(target.height - top, 0, height));
     if (col0 >= col1 || row0 >= row1) return Ok;
+    // The picture is scaled as stored and each pixel put where its orientation turns it: a
+    // stored row is a target row or column, either way round. Scaling and turning commute, the
+    // sampling being symmetric about the centre.
+    const bool swap = SwapsAxes(orientation);
+    const bool mirrorU = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool mirrorV = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+    const int storedWidth = swap ? height : width, storedHeight = swap ? width : height;
+    // The stored output's columns u0..u1 and rows v0..v1 that land inside the target.
+    const int du0 = swap ? row0 : col0, du1 = swap ? row1 : col1;
+    const int dv0 = swap ? col0 : row0, dv1 = swap ? col1 : row1;
+    const int u0 = mirrorU ? storedWidth - du1 : du0, u1 = mirrorU ? storedWidth - du0 : du1;
+    const int v0 = mirrorV ? storedHeight - dv1 : dv0, v1 = mirrorV ? storedHeight - dv0 : dv1;
     plan =
-        std::make_unique<Plan>(sourceWidth, channels == 4 ? 4 : 3, MakeAxis(sourceWidth, width, col0, col1),
-                               MakeAxis(sourceHeight, height, row0, row1));
-    plan->col0 = col0;
-    plan->row0 = row0;
+        std::make_unique<Plan>(sourceWidth, channels == 4 ? 4 : 3, MakeAxis(sourceWidth, storedWidth, u0, u1),
+                               MakeAxis(sourceHeight, storedHeight, v0, v1));
+    // Target pixel and row steps in bytes, then where stored output pixel (u0, v0) lands.
+    const ptrdiff_t pixel = target.channels, line = ptrdiff_t(target.width) * target.channels;
+    const ptrdiff_t alongU = (mirrorU ? -1 : 1) * (swap ? line : pixel);
+    const ptrdiff_t alongV = (mirrorV ? -1 : 1) * (swap ? pixel : line);
+    const int du = mirrorU ? storedWidth - 1 - u0 : u0, dv = mirrorV ? storedHeight - 1 - v0 : v0;
+    const int dx = swap ? dv : du, dy = swap ? du : dv;
+    plan->rowStart = &target.pixels[(size_t(y + dy) * target.width + size_t(x + dx)) * target.channels];
+    plan->step = alongU;
+    plan->rowStep = alongV;
     return Ok;
 }
 
@@ -428,10 +463,9 @@ void ScaledDrawing::Add(const uint8_t* source, int count) {
         count -= take;
         if (!wanted || p.next < end) continue;
         for (; p.done < down.count.size() && down.first[p.done] + down.count[p.done] <= made + 1; ++p.done) {
-            uint8_t* out =
-                &target.pixels[(size_t(y + p.row0 + int(p.done)) * target.width + size_t(x + p.col0)) *
-                               target.channels];
-            p.wc == 3 ? p.PutRow<3>(p.done, out, target.channels) : p.PutRow<4>(p.done, out, target.channels);
+            uint8_t* out = p.rowStart + ptrdiff_t(p.done) * p.rowStep;
+            p.wc == 3 ? p.PutRow<3>(p.done, out, p.step, target.channels)
+                      : p.PutRow<4>(p.done, out, p.step, target.channels);
         }
     }
 }

@@ -10,7 +10,8 @@ namespace imaging {
 
 // Draws a picture scaled to width by height with its top-left corner at (x, y) over `target`,
 // clipped to the target, from the picture's rows as they come, top row first: a decoder can
-// hand them over as it decodes, and the picture is never held whole. The filter is Lanczos-3,
+// hand them over as it decodes, and the picture is never held whole. The rows are those of the
+// picture as stored, which its EXIF orientation turns to be seen width by height. The filter is Lanczos-3,
 // widened by the reduction so that it averages every source pixel instead of aliasing; a
 // reduction by six or more first averages blocks of source pixels down to three to six times
 // the output. It works on alpha-premultiplied values in the pictures' own (sRGB) encoding and
@@ -18,7 +19,7 @@ namespace imaging {
 // proportion to the output, and reads each source pixel once.
 class ScaledDrawing : public RowSink {
 public:
-    ScaledDrawing(Raster& target, int x, int y, int width, int height);
+    ScaledDrawing(Raster& target, int x, int y, int width, int height, int orientation = 1);
     ~ScaledDrawing() override;
     ScaledDrawing(const ScaledDrawing&) = delete;
     ScaledDrawing& operator=(const ScaledDrawing&) = delete;
@@ -35,7 +36,7 @@ private:
     struct Plan;
 
     Raster& target;
-    const int x, y, width, height;
+    const int x, y, width, height, orientation;
     std::unique_ptr<Plan> plan;  // none when nothing lands inside the target
     size_t rowBytes = 0;         // of a source row
     std::vector<uint8_t> band;

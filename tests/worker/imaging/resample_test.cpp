@@ -8,6 +8,7 @@
 
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/peak_memory.h"
+#include "worker/imaging/Orientation.h"
 #include "worker/imaging/Resample.h"
 
 using imaging::Raster;
@@ -274,6 +275,45 @@ TEST(Resample, EveryPixelIsTheKernelsSumAtSizesAroundItsVectorWidths) {
                         std::max(worst, int(std::abs(channel[k] - std::clamp(sums[k], 0.0, alpha)) + 0.5));
             }
         EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << " with " << c.channels;
+    }
+}
+
+TEST(Resample, ATurnedPictureDrawsAsThePictureTurnedFirst) {
+    // Each EXIF orientation, drawn from the stored rows, against the stored picture turned and
+    // then drawn: reductions with and without block averages, an enlargement, alpha, and
+    // placements that the target clips on every side.
+    struct Case {
+        int sw, sh, tw, th, channels, x, y;
+    };
+    const Case cases[] = {{61, 47, 23, 29, 3, 0, 0},
+                          {61, 47, 23, 29, 4, -5, 3},
+                          {200, 90, 11, 13, 3, 4, -2},
+                          {9, 14, 40, 33, 3, -7, -6},
+                          {64, 33, 40, 40, 4, 1, 1}};
+    for (const Case& c : cases) {
+        // Smooth, so that the blocks a large reduction averages, which start from the stored
+        // picture's top left, differ from the turned picture's by less than a grey level.
+        const Raster stored = Make(c.sw, c.sh, c.channels, [&](int x, int y) {
+            auto wave = [&](double fx, double fy, double phase) {
+                return uint8_t(128 + 100 * std::sin(fx * x + fy * y + phase) + 0.5);
+            };
+            std::vector<uint8_t> p = {wave(0.05, 0.02, 0), wave(0.01, 0.06, 1), wave(0.03, 0.03, 2),
+                                      wave(0.02, 0.01, 3)};
+            p.resize(size_t(c.channels));
+            return p;
+        });
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            Raster turned = Black(36, 30), drawn = Black(36, 30);
+            imaging::DrawScaled(imaging::ApplyOrientation(stored, orientation), turned, c.x, c.y, c.tw, c.th);
+            imaging::ScaledDrawing drawing(drawn, c.x, c.y, c.tw, c.th, orientation);
+            ASSERT_EQ(drawing.Begin(c.sw, c.sh, c.channels), imaging::Ok);
+            drawing.Add(stored.pixels.data(), c.sh);
+            int worst = 0;
+            for (size_t i = 0; i < drawn.pixels.size(); ++i)
+                worst = std::max(worst, std::abs(int(drawn.pixels[i]) - int(turned.pixels[i])));
+            EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << " at " << c.x
+                                << "," << c.y << " turned " << orientation;
+        }
     }
 }
 
