@@ -1,10 +1,12 @@
 #include "worker/imaging/Codec.h"
 
+#include "platform/PageMemory.h"
 #include "worker/imaging/ErrorStatus.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -34,6 +36,21 @@ bool TakeMemory(size_t bytes) {
 }
 
 void GiveMemory(size_t bytes) { memoryHeld -= bytes; }
+
+// From this size on a block is mapped, where filling it may take a page fault every two
+// megabytes instead of every four kilobytes.
+constexpr size_t kMappedBlock = size_t{1} << 20;
+
+void* ZeroedBlock(size_t bytes) {
+    return bytes >= kMappedBlock ? platform::MapMemory(bytes) : std::calloc(bytes, 1);
+}
+
+void FreeBlock(void* block, size_t bytes) {
+    if (bytes >= kMappedBlock)
+        platform::UnmapMemory(block, bytes);
+    else
+        std::free(block);
+}
 
 // Each block starts with its size, which free is not told.
 constexpr size_t kBlockHeader = alignof(std::max_align_t);

@@ -53,11 +53,16 @@ private:
 void* BudgetMalloc(size_t bytes);
 void BudgetFree(void* block);
 
+// A block for BudgetAllocator, reading as zero: a large one comes straight from the system, in
+// pages it may back with large ones (platform::MapMemory), the others from calloc, which takes
+// fresh pages from the system too for blocks above a few hundred kilobytes. Null when none is had.
+void* ZeroedBlock(size_t bytes);
+void FreeBlock(void* block, size_t bytes);
+
 // Memory taken from the job's budget that reads as zero without having been written
-// (calloc's, which takes fresh pages from the system for large blocks): a picture costs
-// memory only where it is drawn, so a file that claims a size its data cannot fill costs
-// next to nothing. Elements made without a value are left as they come; vectors of it are
-// sized once, not regrown.
+// (ZeroedBlock's): a picture costs memory only where it is drawn, so a file that claims a
+// size its data cannot fill costs next to nothing. Elements made without a value are left as
+// they come; vectors of it are sized once, not regrown.
 template <class T>
 struct BudgetAllocator {
     using value_type = T;
@@ -66,13 +71,13 @@ struct BudgetAllocator {
     BudgetAllocator(const BudgetAllocator<U>&) {}
     T* allocate(size_t n) {
         if (n > kJobMemoryBudget / sizeof(T) || !TakeMemory(n * sizeof(T))) throw std::bad_alloc();
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        if (void* p = ZeroedBlock(n * sizeof(T))) return static_cast<T*>(p);
         GiveMemory(n * sizeof(T));
         throw std::bad_alloc();
     }
     void deallocate(T* p, size_t n) {
         GiveMemory(n * sizeof(T));
-        std::free(p);
+        FreeBlock(p, n * sizeof(T));
     }
     template <class U>
     void construct(U*) noexcept {}

@@ -22,9 +22,11 @@ struct CompactCoefficients::Array {
     JDIMENSION rows = 0;
     JDIMENSION maxAccess = 0;
     std::vector<int> readPositions;  // the positions of `use.read`, in their packed order
-    std::vector<JCOEF> packed;
-    std::vector<uint64_t> nonzero;  // a mask a block, when some refined coefficient is not read
-    std::vector<JCOEF> window;      // DCTSIZE2 coefficients a block
+    // From the job's budget, in memory that stays untouched until a scan writes it; `nonzero`
+    // holds a mask a block, when some refined coefficient is not read.
+    std::vector<JCOEF, BudgetAllocator<JCOEF>> packed;
+    std::vector<uint64_t, BudgetAllocator<uint64_t>> nonzero;
+    std::vector<JCOEF> window;  // DCTSIZE2 coefficients a block
     std::vector<JBLOCKROW> windowRows;
     JDIMENSION windowStart = 0;
     JDIMENSION windowCount = 0;
@@ -151,8 +153,8 @@ void CompactCoefficients::Realize(j_common_ptr cinfo) {
             const size_t blocks = size_t(array->blocksPerRow) * array->rows;
             for (uint64_t rest = array->use.read; rest; rest &= rest - 1)
                 array->readPositions.push_back(std::countr_zero(rest));
-            array->packed.assign(blocks * array->readPositions.size(), 0);
-            if (array->Flagged()) array->nonzero.assign(blocks, 0);
+            array->packed.resize(blocks * array->readPositions.size());
+            if (array->Flagged()) array->nonzero.resize(blocks);
             array->window.resize(size_t(array->maxAccess) * array->blocksPerRow * DCTSIZE2);
             array->windowRows.resize(array->maxAccess);
             for (JDIMENSION r = 0; r < array->maxAccess; ++r)
