@@ -17,8 +17,8 @@ size_t Mapped(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLa
 }  // namespace
 
 void* MapMemory(size_t bytes) {
-#ifndef PICTAVO_SANITIZED
     if (bytes == 0 || bytes > SIZE_MAX - kLargePage) return nullptr;
+#ifndef PICTAVO_SANITIZED
     void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return nullptr;
     // Only advice: a system without large pages, or with none free, uses small ones.
