@@ -179,6 +179,8 @@ public:
     bool DecodesRows() const override { return true; }
 
     Status DecodeRows(int minWidth, int minHeight, RowSink& sink) override {
+        // Declared before the decompressors that use it, so that it outlives them.
+        std::unique_ptr<WholeCoefficients> whole;
         Decompressor jpeg;
         if (!jpeg.ReadHeader(file->data, file->size, kIccMarker)) return GenericError;
         jpeg_decompress_struct& cinfo = jpeg.cinfo;
@@ -250,7 +252,15 @@ public:
         HeldMemory held;
         const bool wholeBuffer =
             decoding.cinfo.progressive_mode || decoding.cinfo.comps_in_scan < decoding.cinfo.num_components;
-        if (wholeBuffer && !coefficients && !held.Take(WholeBufferBytes(cinfo))) return OutOfMemory;
+        if (wholeBuffer && !coefficients) {
+            if (!held.Take(WholeBufferBytes(cinfo))) return OutOfMemory;
+            try {
+                whole = std::make_unique<WholeCoefficients>();
+            } catch (const std::bad_alloc&) {
+                return OutOfMemory;
+            }
+            whole->Install(decoding.cinfo);
+        }
         const int width = int(cinfo.output_width), height = int(cinfo.output_height);
         if (Status begun = sink.Begin(width, height, 3); begun != Ok) return begun;
         decoding.cinfo.mem->max_memory_to_use = long(RemainingMemory() + held.bytes);

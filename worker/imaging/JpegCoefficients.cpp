@@ -1,12 +1,14 @@
 #include "worker/imaging/JpegCoefficients.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <jerror.h>
 
+#include "platform/PageMemory.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/JpegScans.h"
 
@@ -92,8 +94,22 @@ struct CompactCoefficients::Array {
 
 namespace {
 
-CompactCoefficients* Owner(j_common_ptr cinfo) {
-    return static_cast<CompactCoefficients*>(cinfo->client_data);
+template <class Store>
+Store* Owner(j_common_ptr cinfo) {
+    return static_cast<Store*>(cinfo->client_data);
+}
+
+// Routes the decompressor's whole-image coefficient arrays to `store`'s functions, keeping
+// libjpeg's own realize, in `realize`, for the arrays of other kinds.
+void Route(jpeg_decompress_struct& cinfo, void* store, void (*&realize)(j_common_ptr),
+           decltype(jpeg_memory_mgr::request_virt_barray) request,
+           decltype(jpeg_memory_mgr::realize_virt_arrays) realizeArrays,
+           decltype(jpeg_memory_mgr::access_virt_barray) access) {
+    cinfo.client_data = store;
+    realize = cinfo.mem->realize_virt_arrays;
+    cinfo.mem->request_virt_barray = request;
+    cinfo.mem->realize_virt_arrays = realizeArrays;
+    cinfo.mem->access_virt_barray = access;
 }
 
 [[noreturn]] void Fail(j_common_ptr cinfo, int code) {
@@ -110,16 +126,12 @@ CompactCoefficients::CompactCoefficients(std::vector<CoefficientUse> componentUs
 CompactCoefficients::~CompactCoefficients() = default;
 
 void CompactCoefficients::Install(jpeg_decompress_struct& cinfo) {
-    cinfo.client_data = this;
-    realize = cinfo.mem->realize_virt_arrays;
-    cinfo.mem->request_virt_barray = Request;
-    cinfo.mem->realize_virt_arrays = Realize;
-    cinfo.mem->access_virt_barray = Access;
+    Route(cinfo, this, realize, Request, Realize, Access);
 }
 
 jvirt_barray_ptr CompactCoefficients::Request(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
                                               JDIMENSION rows, JDIMENSION maxAccess) {
-    CompactCoefficients* self = Owner(cinfo);
+    CompactCoefficients* self = Owner<CompactCoefficients>(cinfo);
     // The coefficient controller asks for one array per component, in the frame's order.
     if (self->arrays.size() >= self->uses.size()) Fail(cinfo, JERR_BAD_VIRTUAL_ACCESS);
     Array* array = nullptr;
@@ -138,7 +150,7 @@ jvirt_barray_ptr CompactCoefficients::Request(j_common_ptr cinfo, int, boolean, 
 }
 
 void CompactCoefficients::Realize(j_common_ptr cinfo) {
-    CompactCoefficients* self = Owner(cinfo);
+    CompactCoefficients* self = Owner<CompactCoefficients>(cinfo);
     self->realize(cinfo);
     uint64_t bytes = 0;
     for (const auto& array : self->arrays) {
@@ -180,6 +192,66 @@ JBLOCKARRAY CompactCoefficients::Access(j_common_ptr cinfo, jvirt_barray_ptr han
     array.Unpack(writable);
     array.windowDirty = writable;
     return array.windowRows.data();
+}
+
+// One component's blocks, row after row, and a pointer to each row for libjpeg.
+struct WholeCoefficients::Array {
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rows = 0;
+    JBLOCK* blocks = nullptr;
+    size_t bytes = 0;
+    std::vector<JBLOCKROW> rowStarts;
+
+    ~Array() { platform::UnmapMemory(blocks, bytes); }
+};
+
+WholeCoefficients::WholeCoefficients() = default;
+
+WholeCoefficients::~WholeCoefficients() = default;
+
+void WholeCoefficients::Install(jpeg_decompress_struct& cinfo) {
+    Route(cinfo, this, realize, Request, Realize, Access);
+}
+
+jvirt_barray_ptr WholeCoefficients::Request(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
+                                            JDIMENSION rows, JDIMENSION) {
+    WholeCoefficients* self = Owner<WholeCoefficients>(cinfo);
+    try {
+        self->arrays.push_back(std::make_unique<Array>());
+    } catch (const std::bad_alloc&) {
+        Fail(cinfo, JERR_OUT_OF_MEMORY);
+    }
+    Array* array = self->arrays.back().get();
+    array->blocksPerRow = blocksPerRow;
+    array->rows = rows;
+    return reinterpret_cast<jvirt_barray_ptr>(array);
+}
+
+void WholeCoefficients::Realize(j_common_ptr cinfo) {
+    WholeCoefficients* self = Owner<WholeCoefficients>(cinfo);
+    self->realize(cinfo);
+    for (const auto& array : self->arrays) {
+        const uint64_t blocks = uint64_t(array->blocksPerRow) * array->rows;
+        if (blocks > SIZE_MAX / sizeof(JBLOCK)) Fail(cinfo, JERR_OUT_OF_MEMORY);
+        array->bytes = size_t(blocks) * sizeof(JBLOCK);
+        // Mapped memory reads as zero, as a progressive picture's first scans need.
+        array->blocks = static_cast<JBLOCK*>(platform::MapMemory(array->bytes));
+        if (!array->blocks) Fail(cinfo, JERR_OUT_OF_MEMORY);
+        try {
+            array->rowStarts.resize(array->rows);
+        } catch (const std::bad_alloc&) {
+            Fail(cinfo, JERR_OUT_OF_MEMORY);
+        }
+        for (JDIMENSION r = 0; r < array->rows; ++r)
+            array->rowStarts[r] = array->blocks + size_t(r) * array->blocksPerRow;
+    }
+}
+
+JBLOCKARRAY WholeCoefficients::Access(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION start,
+                                      JDIMENSION count, boolean) {
+    Array& array = *reinterpret_cast<Array*>(handle);
+    if (start + count > array.rows || array.rowStarts.empty()) Fail(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+    return &array.rowStarts[start];
 }
 
 }  // namespace imaging

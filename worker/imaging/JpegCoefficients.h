@@ -43,4 +43,31 @@ private:
     void (*realize)(j_common_ptr) = nullptr;
 };
 
+// A JPEG's whole-image coefficient arrays, every coefficient kept, in memory mapped for them
+// (platform::MapMemory), which the system may back with large pages: libjpeg's own come from
+// malloc, and filling them a page fault every 4 KB took a fifth of a 12 MP progressive
+// picture's decoding time. The caller holds their bytes against the job's budget.
+class WholeCoefficients {
+public:
+    WholeCoefficients();
+    ~WholeCoefficients();
+    WholeCoefficients(const WholeCoefficients&) = delete;
+    WholeCoefficients& operator=(const WholeCoefficients&) = delete;
+
+    // As CompactCoefficients::Install.
+    void Install(jpeg_decompress_struct& cinfo);
+
+    struct Array;
+
+private:
+    static jvirt_barray_ptr Request(j_common_ptr cinfo, int pool, boolean preZero, JDIMENSION blocksPerRow,
+                                    JDIMENSION rows, JDIMENSION maxAccess);
+    static void Realize(j_common_ptr cinfo);
+    static JBLOCKARRAY Access(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
+                              boolean writable);
+
+    std::vector<std::unique_ptr<Array>> arrays;
+    void (*realize)(j_common_ptr) = nullptr;
+};
+
 }  // namespace imaging
