@@ -57,7 +57,9 @@ constexpr size_t kBlockHeader = alignof(std::max_align_t);
 
 void* BudgetMalloc(size_t bytes) {
     if (bytes > kJobMemoryBudget || !TakeMemory(bytes + kBlockHeader)) return nullptr;
-    auto* block = static_cast<uint8_t*>(std::malloc(bytes + kBlockHeader));
+    // A large block is mapped as ZeroedBlock maps it: a decoder's frames fill it at once.
+    const size_t total = bytes + kBlockHeader;
+    auto* block = static_cast<uint8_t*>(total >= kMappedBlock ? ZeroedBlock(total) : std::malloc(total));
     if (!block) {
         GiveMemory(bytes + kBlockHeader);
         return nullptr;
@@ -72,7 +74,7 @@ void BudgetFree(void* p) {
     size_t bytes = 0;
     std::memcpy(&bytes, block, sizeof bytes);
     GiveMemory(bytes + kBlockHeader);
-    std::free(block);
+    FreeBlock(block, bytes + kBlockHeader);
 }
 
 const Format* FormatOf(const uint8_t* bytes, size_t size) {
