@@ -1,7 +1,5 @@
 #include "worker/imaging/Resample.h"
 
-#include "worker/imaging/Orientation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <numeric>
 #include <vector>
+
+#include "worker/imaging/Orientation.h"
 
 namespace imaging {
 namespace {
@@ -117,7 +117,7 @@ Float4 Load(const float* p) {
 // A Float8 goes by reference outside the functions built for AVX: by value it would change their
 // calling convention. It is read and written at any float's address, which the compiler does at
 // once through a pointer to this type, where a copy of bytes can go by way of the stack.
-using LooseFloat8 = float __attribute__((vector_size(sizeof(Float8)), aligned(alignof(float)), may_alias));
+typedef Float8 LooseFloat8 __attribute__((aligned(alignof(float)), may_alias));
 [[gnu::always_inline]] inline void LoadTo(Float8& v, const float* p) {
     v = *reinterpret_cast<const LooseFloat8*>(p);
 }
