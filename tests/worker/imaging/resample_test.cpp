@@ -329,6 +329,27 @@ TEST(Resample, StripesFinerThanTheOutputCanShowComeOutFlat) {
     }
 }
 
+TEST(Resample, RingsFinerThanAThumbnailCanShowComeOutFlat) {
+    // A zone plate whose local frequency is r / 3000 cycles a pixel, made a thumbnail 24 times
+    // smaller: beyond r = 250 its rings are four times finer than the thumbnail can show.
+    // Averaged in blocks of eight first, they came back as false rings 11 grey levels deep.
+    const int w = 1200, h = 900;
+    const Raster plate = Make(w, h, 3, [&](int x, int y) {
+        const double r2 = (x - w / 2.0) * (x - w / 2.0) + (y - h / 2.0) * (y - h / 2.0);
+        const uint8_t v = uint8_t(128 + 100 * std::cos(M_PI * r2 / 3000) + 0.5);
+        return std::vector<uint8_t>{v, v, v};
+    });
+    const Raster out = Scaled(plate, 50, 37);
+    int worst = 0;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const double sx = (x + 0.5) * 24 - w / 2.0, sy = (y + 0.5) * 24 - h / 2.0;
+            if (sx * sx + sy * sy < 250.0 * 250 || x == 0 || y == 0 || x == 49 || y == 36) continue;
+            worst = std::max(worst, std::abs(fixture::PixelAt(out, x, y).g - 128));
+        }
+    EXPECT_LE(worst, 2);
+}
+
 TEST(Resample, EdgesStaySharpWithoutHalos) {
     // A step from 64 to 192 on an output pixel boundary, reduced four times: the pixels on
     // either side keep within a tenth of the step (a triangle mixes in an eighth), and no
