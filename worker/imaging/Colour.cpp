@@ -1,5 +1,6 @@
 // Embedded ICC profiles to sRGB through lcms2.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "worker/imaging/Codec.h"
@@ -22,6 +23,32 @@ bool InputFormat(cmsColorSpaceSignature space, int channels, cmsUInt32Number& fo
     return false;
 }
 
+// Whether an RGB profile is sRGB's in all but its bytes, as most cameras and many programs
+// embed it: its primaries within 0.002 of sRGB's, as lcms2 adapts them to D50, and its tone
+// curves within a fifth of an 8-bit step. Converting from it would change no pixel by more than
+// one, and building the transform alone takes longer than decoding a small picture.
+bool IsSrgb(cmsHPROFILE source, cmsHPROFILE srgb) {
+    if (!cmsIsMatrixShaper(source)) return false;
+    const cmsTagSignature colorants[] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    const cmsTagSignature curves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(source, colorants[c]));
+        const auto* want = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb, colorants[c]));
+        if (!xyz || !want || std::abs(xyz->X - want->X) > 0.002 || std::abs(xyz->Y - want->Y) > 0.002 ||
+            std::abs(xyz->Z - want->Z) > 0.002)
+            return false;
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, curves[c]));
+        const auto* wantCurve = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, curves[c]));
+        if (!curve || !wantCurve) return false;
+        for (int step = 0; step <= 32; ++step) {
+            const float v = float(step) / 32;
+            if (std::abs(cmsEvalToneCurveFloat(curve, v) - cmsEvalToneCurveFloat(wantCurve, v)) > 0.2f / 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SrgbConversion::SrgbConversion(const uint8_t* profile, size_t size, int channels) : channels(channels) {
@@ -35,7 +62,7 @@ SrgbConversion::SrgbConversion(void* source, int channels) : channels(channels) 
     cmsUInt32Number format = 0;
     if (!InputFormat(cmsGetColorSpace(source), channels, format)) return;
     Profile srgb(cmsCreate_sRGBProfile());
-    if (!srgb) return;
+    if (!srgb || (cmsGetColorSpace(source) == cmsSigRgbData && IsSrgb(source, srgb.get()))) return;
     transform.reset(cmsCreateTransform(source, format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
 }
 

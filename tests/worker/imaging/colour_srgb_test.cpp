@@ -7,6 +7,7 @@
 
 #include "tests/worker/imaging/support/fixture_icc.h"
 #include "worker/imaging/Codec.h"
+#include "worker/imaging/Colour.h"
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST_P(ColourProfile, ConvertsToSrgb) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ColourProfile, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(ColourProfile, OnlyAProfileThatChangesColoursIsConverted) {
+    // sRGB's own profile needs no conversion, though its bytes are not the library's; one with
+    // sRGB's primaries but other curves, or sRGB's curves but wider primaries, does.
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> profile;
+        bool converts;
+    };
+    const Row rows[] = {{"sRGB", fixture::SrgbProfile(), false},
+                        {"linear curves", fixture::LinearRgbProfile(), true},
+                        {"wide primaries", fixture::WideRgbProfile(), true},
+                        {"linear grey", fixture::LinearGreyProfile(), true}};
+    for (const Row& row : rows)
+        for (int channels : {3, 4})
+            EXPECT_EQ(imaging::SrgbConversion(row.profile.data(), row.profile.size(), channels).Converts(),
+                      row.converts)
+                << row.name << " on " << channels << " channels";
+}
 
 TEST(ColourProfile, RasterWhoseBufferDoesNotMatchItsSizeIsLeftAlone) {
     const auto profile = fixture::LinearRgbProfile();
