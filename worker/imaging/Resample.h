@@ -11,12 +11,13 @@ namespace imaging {
 // Draws a picture scaled to width by height with its top-left corner at (x, y) over `target`,
 // clipped to the target, from the picture's rows as they come, top row first: a decoder can
 // hand them over as it decodes, and the picture is never held whole. The rows are those of the
-// picture as stored, which its EXIF orientation turns to be seen width by height. The filter is Lanczos-3,
-// widened by the reduction so that it averages every source pixel instead of aliasing; a
-// reduction by six or more first averages blocks of source pixels down to three to six times
-// the output. It works on alpha-premultiplied values in the pictures' own (sRGB) encoding and
-// composites "over" what the target holds. Besides the rows given it keeps memory in
-// proportion to the output, and reads each source pixel once.
+// picture as stored, which its EXIF orientation turns to be seen width by height. The filter is
+// Lanczos-3, widened by the reduction so that it averages every source pixel instead of
+// aliasing; a reduction by six or more first averages blocks of source pixels down to three to
+// six times the output, but never below 1000 pixels a side. It works on alpha-premultiplied
+// values in the pictures' own (sRGB) encoding and composites "over" what the target holds.
+// Besides the rows given it keeps memory in proportion to the output (or to those 1000 pixels),
+// and reads each source pixel once.
 class ScaledDrawing : public RowSink {
 public:
     ScaledDrawing(Raster& target, int x, int y, int width, int height, int orientation = 1);
