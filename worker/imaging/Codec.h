@@ -99,6 +99,9 @@ struct Raster {
     HeldBytes pixels;
 };
 
+// What a picture's planes hold: one of grey, or three of RGB or of JFIF's YCbCr.
+enum class PlaneColour { Grey, Rgb, YCbCr };
+
 // Takes a picture's rows as they decode, top row first, so that whoever uses them (a drawing,
 // an encoder) need not hold the picture whole.
 class RowSink {
@@ -110,6 +113,16 @@ public:
     virtual uint8_t* Rows(int count) = 0;
     // The first `count` rows of the last Rows() hold their pixels; a failure ends the decode.
     virtual Status Take(int count) = 0;
+
+    // Whether the rows may come as planes instead (BeginPlanes).
+    virtual bool TakesPlanes() const { return false; }
+    // In place of Begin, for a sink that TakesPlanes: the rows to come hold one plane a channel
+    // of `colour`, each row `stride` bytes long, as a decoder's components come out before it
+    // converts them. Rows(count) then gives room for `count` rows of each plane, plane p's
+    // from p * count * stride on.
+    virtual Status BeginPlanes(int /*width*/, int /*height*/, PlaneColour /*colour*/, size_t /*stride*/) {
+        return NotImplemented;
+    }
 };
 
 // Rows kept whole in a raster, for those who want the picture itself.

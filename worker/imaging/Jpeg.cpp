@@ -2,9 +2,11 @@
 // pixels on request at the smallest DCT scale that leaves a margin above the size they are
 // wanted at.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "worker/imaging/Cmyk.h"
@@ -152,6 +154,34 @@ uint64_t WholeBufferBytes(const jpeg_decompress_struct& cinfo) {
     return blocks * sizeof(JBLOCK);
 }
 
+// The most rows of each plane an iMCU row can hold: four times the largest DCT scale used.
+constexpr int kMaxPlaneLines = 4 * 8;
+
+// The colour of the planes a sink that takes planes gets, when every component decodes at the
+// output's size (libjpeg scales a subsampled component's IDCT up to it where it can) and
+// nothing but the drawing is to convert them; none otherwise.
+std::optional<PlaneColour> PlanesTaken(const jpeg_decompress_struct& cinfo, bool converted) {
+    if (converted || cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size > kMaxPlaneLines)
+        return std::nullopt;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        if (cinfo.comp_info[i].downsampled_width != cinfo.output_width ||
+            cinfo.comp_info[i].downsampled_height != cinfo.output_height)
+            return std::nullopt;
+    if (cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE) return PlaneColour::Grey;
+    if (cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr) return PlaneColour::YCbCr;
+    if (cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_RGB) return PlaneColour::Rgb;
+    return std::nullopt;
+}
+
+// The bytes a plane's row takes as libjpeg writes it: whole blocks, the widest component's.
+size_t PlaneStride(const jpeg_decompress_struct& cinfo) {
+    size_t stride = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        stride =
+            std::max(stride, size_t(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].DCT_scaled_size);
+    return stride;
+}
+
 // The coefficients each component's IDCT reads at the chosen scale.
 std::vector<ComponentNeed> Needs(const jpeg_decompress_struct& cinfo) {
     std::vector<ComponentNeed> needs;
@@ -262,8 +292,6 @@ public:
             whole->Install(decoding.cinfo);
         }
         const int width = int(cinfo.output_width), height = int(cinfo.output_height);
-        if (Status begun = sink.Begin(width, height, 3); begun != Ok) return begun;
-        decoding.cinfo.mem->max_memory_to_use = long(RemainingMemory() + held.bytes);
         std::vector<uint8_t> cmykRow;
         std::unique_ptr<CmykToRgb> toRgb;
         std::unique_ptr<SrgbConversion> toSrgb;
@@ -278,11 +306,43 @@ public:
             return OutOfMemory;
         }
         jpeg_decompress_struct& reading = decoding.cinfo;
+        const std::optional<PlaneColour> planes =
+            sink.TakesPlanes() && !cmyk ? PlanesTaken(reading, toSrgb && toSrgb->Converts()) : std::nullopt;
+        const size_t planeStride = PlaneStride(reading);
+        if (Status begun =
+                planes ? sink.BeginPlanes(width, height, *planes, planeStride) : sink.Begin(width, height, 3);
+            begun != Ok)
+            return begun;
+        reading.mem->max_memory_to_use = long(RemainingMemory() + held.bytes);
         Status taken = Ok;
         const bool decoded = JpegGuarded(decoding.errors, [&] {
+            if (planes) {
+                reading.raw_data_out = TRUE;
+                reading.out_color_space = reading.jpeg_color_space;
+            }
             jpeg_start_decompress(&reading);
             const size_t stride = size_t(width) * 3;
-            while (reading.output_scanline < reading.output_height) {
+            // The planes come an iMCU row at a time, the last one's rows past the picture unused.
+            const JDIMENSION lines = JDIMENSION(reading.max_v_samp_factor * reading.min_DCT_scaled_size);
+            while (planes && reading.output_scanline < reading.output_height) {
+                const JDIMENSION before = reading.output_scanline;
+                uint8_t* rows = sink.Rows(int(lines));
+                std::array<JSAMPROW, kMaxPlaneLines * 3> pointers;
+                std::array<JSAMPARRAY, 3> components;
+                for (int c = 0; c < reading.num_components; ++c) {
+                    components[size_t(c)] = &pointers[size_t(c) * lines];
+                    for (JDIMENSION i = 0; i < lines; ++i)
+                        pointers[c * lines + i] = rows + (c * lines + i) * planeStride;
+                }
+                const JDIMENSION got = jpeg_read_raw_data(&reading, components.data(), lines);
+                if (decoding.errors.NothingDecoded()) return;
+                if (got == 0) {
+                    taken = GenericError;
+                    return;
+                }
+                if ((taken = sink.Take(int(std::min(got, reading.output_height - before)))) != Ok) return;
+            }
+            while (!planes && reading.output_scanline < reading.output_height) {
                 const JDIMENSION count =
                     cmyk ? 1 : std::min<JDIMENSION>(4, reading.output_height - reading.output_scanline);
                 uint8_t* rows = sink.Rows(int(count));

@@ -202,11 +202,11 @@ constexpr int kChunk = 1024;
 
 // Adds one source row of n pixels to `sums` (or, without `add`, sets them to it), pixel by
 // pixel, in working form: colour premultiplied by alpha when the source has alpha (WC 4), plain
-// colour otherwise (WC 3).
+// colour otherwise (WC 3, or 1 for a plane).
 template <int WC>
 void AddPixels(bool add, const uint8_t* in, int n, float* sums) {
-    if constexpr (WC == 3) {
-        AddBytes(add, in, size_t(n) * 3, sums);
+    if constexpr (WC != 4) {
+        AddBytes(add, in, size_t(n) * WC, sums);
     } else {
         for (int i = 0; i < n * 4; i += 4) {
             const float a = in[i + 3];
@@ -218,20 +218,21 @@ void AddPixels(bool add, const uint8_t* in, int n, float* sums) {
 }
 
 // Sets the planes at `line` (each `plane` floats apart) to one intermediate row: the `count`
-// source rows at `rows` (each `width` pixels) averaged over each block of `across`. The rows are
-// summed a chunk at a time, then each chunk's pixels into blocks; `chunk` holds kChunk pixels
-// and one float more.
+// source rows at `rows` (each `width` pixels, `stride` bytes apart) averaged over each block of
+// `across`. The rows are summed a chunk at a time, then each chunk's pixels into blocks; `chunk`
+// holds kChunk pixels and three floats more.
 template <int WC>
-void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across, float* chunk, float* line,
-                  size_t plane) {
+void AverageBlock(const uint8_t* rows, int count, int width, size_t stride, const Axis& across, float* chunk,
+                  float* line, size_t plane) {
     if (across.box == 1 && count == 1) {
-        if constexpr (WC == 3)
+        if constexpr (WC == 1)
+            AddBytes(false, rows, size_t(width), line);
+        else if constexpr (WC == 3)
             SplitColour(rows, size_t(width), line, line + plane, line + 2 * plane);
         else
             SplitPremultiplied(rows, size_t(width), line, line + plane, line + 2 * plane, line + 3 * plane);
         return;
     }
-    const size_t stride = size_t(width) * WC;
     // Chunks of whole blocks where a block fits in one, so that each block is summed in one go.
     const int chunkPixels = across.box <= kChunk ? kChunk / across.box * across.box : kChunk;
     const float whole = 1 / (float(count) * float(across.box));  // a whole block's share
@@ -258,7 +259,7 @@ void AverageBlock(const uint8_t* rows, int count, int width, const Axis& across,
 // negative lobes can carry a value past the ends of its range, so each is clamped.
 template <int WC>
 void Put(Float4 v, int tc, uint8_t* out) {
-    if constexpr (WC == 3) {
+    if constexpr (WC != 4) {
         // An opaque source hides whatever the target held.
         PutRounded(v, out);
         if (tc == 4) out[3] = 255;
@@ -283,6 +284,21 @@ void Put(Float4 v, int tc, uint8_t* out) {
 PICTAVO_VECTOR_CLONES void PutOpaque(const float* in, size_t n, uint8_t* out) {
     for (size_t i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k) out[3 * i + k] = uint8_t(std::clamp(in[4 * i + k] + 0.5f, 0.0f, 255.0f));
+}
+
+// Turns n filtered pixels of JFIF YCbCr (four floats each) into RGB, in place.
+PICTAVO_VECTOR_CLONES void YCbCrToRgb(float* px, size_t n) {
+    for (size_t i = 0; i < n; ++i, px += 4) {
+        const float luma = px[0], cb = px[1] - 128, cr = px[2] - 128;
+        px[0] = luma + 1.402f * cr;
+        px[1] = luma - 0.344136f * cb - 0.714136f * cr;
+        px[2] = luma + 1.772f * cb;
+    }
+}
+
+// Turns n filtered grey pixels (four floats each) into RGB, in place.
+void GreyToRgb(float* px, size_t n) {
+    for (size_t i = 0; i < n; ++i, px += 4) px[1] = px[2] = px[0];
 }
 
 // Filters the planes of one intermediate row across into `out`, a pixel per output column.
@@ -314,7 +330,9 @@ template <int WC>
 // FilterRow for pixels of `wc` channels (the variants cannot be templates).
 PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, size_t plane, const Axis& across,
                                         float* out) {
-    if (wc == 3)
+    if (wc == 1)
+        FilterRow<1>(line, plane, across, out);
+    else if (wc == 3)
         FilterRow<3>(line, plane, across, out);
     else
         FilterRow<4>(line, plane, across, out);
@@ -348,17 +366,27 @@ PICTAVO_VECTOR_CLONES void SumRows(const float* const* rows, const float* weight
 // than once per source row, and what is kept besides the rows given scales with the output,
 // however wide or tall the source claims to be.
 struct ScaledDrawing::Plan {
-    Plan(int sourceWidth, int wc, const Axis& acrossAxis, const Axis& downAxis)
-        : sourceWidth(sourceWidth), wc(wc), across(acrossAxis), down(downAxis),
+    Plan(int sourceWidth, size_t rowBytes, int wc, int planes, PlaneColour colour, const Axis& acrossAxis,
+         const Axis& downAxis)
+        : sourceWidth(sourceWidth), rowBytes(rowBytes), wc(wc), planes(planes), colour(colour),
+          across(acrossAxis), down(downAxis),
           plane(size_t(across.size + across.stride + kColumns - 1) / kColumns * kColumns), width(plane * wc),
-          ring(*std::max_element(down.count.begin(), down.count.end())), chunk(size_t(kChunk) * wc + 1),
+          ring(*std::max_element(down.count.begin(), down.count.end())), chunk(size_t(kChunk) * wc + 3),
           rows(size_t(ring) * width), line(width), sources(ring), filtered(4 * across.count.size()) {}
 
     float* RingRow(int made) { return &rows[size_t(made % ring) * width]; }
 
-    template <int WC>
-    void MakeRow(int made, const uint8_t* source, int count) {
-        AverageBlock<WC>(source, count, sourceWidth, across, chunk.data(), RingRow(made), plane);
+    // Intermediate row `made` from `count` source rows, plane p's (if they come as planes) from
+    // p * planeBytes on.
+    void MakeRow(int made, const uint8_t* source, size_t planeBytes, int count) {
+        float* row = RingRow(made);
+        if (planes == 0 && wc == 3)
+            AverageBlock<3>(source, count, sourceWidth, rowBytes, across, chunk.data(), row, plane);
+        else if (planes == 0)
+            AverageBlock<4>(source, count, sourceWidth, rowBytes, across, chunk.data(), row, plane);
+        for (int p = 0; p < planes; ++p)
+            AverageBlock<1>(source + size_t(p) * planeBytes, count, sourceWidth, rowBytes, across,
+                            chunk.data(), row + size_t(p) * plane, plane);
     }
 
     // Output row r of the part drawn, from its intermediate rows, onto the target pixels from
@@ -368,18 +396,25 @@ struct ScaledDrawing::Plan {
         for (int t = 0; t < down.count[r]; ++t) sources[t] = RingRow(down.first[r] + t);
         SumRows(sources.data(), &down.weights[r * down.stride], down.count[r], width, line.data());
         FilterAcross(line.data(), WC, plane, across, filtered.data());
-        if (WC == 3 && tc == 3 && step == 3) return PutOpaque(filtered.data(), across.count.size(), out);
+        if (planes > 0 && colour == PlaneColour::YCbCr) YCbCrToRgb(filtered.data(), across.count.size());
+        if (planes > 0 && colour == PlaneColour::Grey) GreyToRgb(filtered.data(), across.count.size());
+        if (WC != 4 && tc == 3 && step == 3) return PutOpaque(filtered.data(), across.count.size(), out);
         for (size_t c = 0; c < across.count.size(); ++c, out += step)
             Put<WC>(Load(&filtered[4 * c]), tc, out);
     }
 
     const int sourceWidth;
-    const int wc;
+    const size_t rowBytes;  // from one source row (of a plane) to the next
+    const int wc;           // channels worked on: 3 or 4 from pixels, as many as the planes
+    const int planes;       // none when the rows come as pixels
+    const PlaneColour colour;
     const Axis across, down;
     const size_t plane;  // floats from one channel's plane to the next, its zeros included
     const size_t width;  // floats in an intermediate row
     const int ring;
-    std::vector<float> chunk, rows;
+    std::vector<float> chunk;
+    // The ring's rows, the largest buffer, from the job's budget.
+    std::vector<float, BudgetAllocator<float>> rows;
     std::vector<float> line;
     std::vector<const float*> sources;  // the ring rows of the output row being made
     std::vector<float> filtered;        // four floats a pixel filtered
@@ -400,8 +435,20 @@ ScaledDrawing::ScaledDrawing(Raster& target, int x, int y, int width, int height
 ScaledDrawing::~ScaledDrawing() = default;
 
 Status ScaledDrawing::Begin(int sourceWidth, int sourceHeight, int channels) {
-    plan.reset();
     rowBytes = size_t(std::max(sourceWidth, 0)) * size_t(channels);
+    planes = 0;
+    return Prepare(sourceWidth, sourceHeight, channels == 4 ? 4 : 3, 0, PlaneColour::Rgb);
+}
+
+Status ScaledDrawing::BeginPlanes(int sourceWidth, int sourceHeight, PlaneColour colour, size_t stride) {
+    if (stride < size_t(std::max(sourceWidth, 0))) return InvalidParameter;
+    rowBytes = stride;
+    planes = colour == PlaneColour::Grey ? 1 : 3;
+    return Prepare(sourceWidth, sourceHeight, planes, planes, colour);
+}
+
+Status ScaledDrawing::Prepare(int sourceWidth, int sourceHeight, int wc, int planeCount, PlaneColour colour) {
+    plan.reset();
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return Ok;
     // The part of the scaled picture that lands inside the target, worked out in 64 bits
     // since a placement near the ends of int overflows in 32; it lies within width by height.
@@ -423,9 +470,9 @@ Status ScaledDrawing::Begin(int sourceWidth, int sourceHeight, int channels) {
     const int dv0 = swap ? col0 : row0, dv1 = swap ? col1 : row1;
     const int u0 = mirrorU ? storedWidth - du1 : du0, u1 = mirrorU ? storedWidth - du0 : du1;
     const int v0 = mirrorV ? storedHeight - dv1 : dv0, v1 = mirrorV ? storedHeight - dv0 : dv1;
-    plan =
-        std::make_unique<Plan>(sourceWidth, channels == 4 ? 4 : 3, MakeAxis(sourceWidth, storedWidth, u0, u1),
-                               MakeAxis(sourceHeight, storedHeight, v0, v1));
+    plan = std::make_unique<Plan>(sourceWidth, rowBytes, wc, planeCount, colour,
+                                  MakeAxis(sourceWidth, storedWidth, u0, u1),
+                                  MakeAxis(sourceHeight, storedHeight, v0, v1));
     // Target pixel and row steps in bytes, then where stored output pixel (u0, v0) lands.
     const ptrdiff_t pixel = target.channels, line = ptrdiff_t(target.width) * target.channels;
     const ptrdiff_t alongU = (mirrorU ? -1 : 1) * (swap ? line : pixel);
@@ -439,16 +486,20 @@ Status ScaledDrawing::Begin(int sourceWidth, int sourceHeight, int channels) {
 }
 
 uint8_t* ScaledDrawing::Rows(int count) {
-    if (band.size() < rowBytes * size_t(count)) band.resize(rowBytes * size_t(count));
+    const size_t bytes = rowBytes * size_t(count) * size_t(std::max(planes, 1));
+    if (band.size() < bytes) band.resize(bytes);
+    bandRows = count;
     return band.data();
 }
 
 Status ScaledDrawing::Take(int count) {
-    Add(band.data(), count);
+    AddRows(band.data(), rowBytes * size_t(bandRows), count);
     return Ok;
 }
 
-void ScaledDrawing::Add(const uint8_t* source, int count) {
+void ScaledDrawing::Add(const uint8_t* source, int count) { AddRows(source, 0, count); }
+
+void ScaledDrawing::AddRows(const uint8_t* source, size_t planeBytes, int count) {
     if (!plan) return;
     Plan& p = *plan;
     const Axis& down = p.down;
@@ -459,14 +510,17 @@ void ScaledDrawing::Add(const uint8_t* source, int count) {
         // Rows above the first an output row still needs are never wanted again.
         const bool wanted = made >= down.first[p.done];
         if (wanted && p.pendingRows == 0 && take == end - p.next) {
-            p.wc == 3 ? p.MakeRow<3>(made, source, take) : p.MakeRow<4>(made, source, take);
+            p.MakeRow(made, source, planeBytes, take);
         } else if (wanted) {
-            p.pending.resize(rowBytes * size_t(down.box));
-            std::copy_n(source, rowBytes * size_t(take), &p.pending[rowBytes * size_t(p.pendingRows)]);
+            // Each plane's rows of the block, one plane after another.
+            const size_t pendingPlane = rowBytes * size_t(down.box);
+            p.pending.resize(pendingPlane * size_t(std::max(planes, 1)));
+            for (int k = 0; k < std::max(planes, 1); ++k)
+                std::copy_n(source + size_t(k) * planeBytes, rowBytes * size_t(take),
+                            &p.pending[size_t(k) * pendingPlane + rowBytes * size_t(p.pendingRows)]);
             p.pendingRows += take;
             if (p.next + take == end) {
-                p.wc == 3 ? p.MakeRow<3>(made, p.pending.data(), p.pendingRows)
-                          : p.MakeRow<4>(made, p.pending.data(), p.pendingRows);
+                p.MakeRow(made, p.pending.data(), pendingPlane, p.pendingRows);
                 p.pendingRows = 0;
             }
         }
@@ -476,8 +530,12 @@ void ScaledDrawing::Add(const uint8_t* source, int count) {
         if (!wanted || p.next < end) continue;
         for (; p.done < down.count.size() && down.first[p.done] + down.count[p.done] <= made + 1; ++p.done) {
             uint8_t* out = p.rowStart + ptrdiff_t(p.done) * p.rowStep;
-            p.wc == 3 ? p.PutRow<3>(p.done, out, p.step, target.channels)
-                      : p.PutRow<4>(p.done, out, p.step, target.channels);
+            if (p.wc == 1)
+                p.PutRow<1>(p.done, out, p.step, target.channels);
+            else if (p.wc == 3)
+                p.PutRow<3>(p.done, out, p.step, target.channels);
+            else
+                p.PutRow<4>(p.done, out, p.step, target.channels);
         }
     }
 }

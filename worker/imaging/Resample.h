@@ -25,8 +25,12 @@ public:
     ScaledDrawing(const ScaledDrawing&) = delete;
     ScaledDrawing& operator=(const ScaledDrawing&) = delete;
 
-    // Throws std::bad_alloc when its buffers cannot be had.
+    // These throw std::bad_alloc when its buffers cannot be had.
     Status Begin(int width, int height, int channels) override;
+    // Planes are filtered as they are and only the output turned into RGB: a JPEG's YCbCr
+    // then never goes through RGB at the decoded size.
+    bool TakesPlanes() const override { return true; }
+    Status BeginPlanes(int width, int height, PlaneColour colour, size_t stride) override;
     uint8_t* Rows(int count) override;
     Status Take(int count) override;
 
@@ -36,11 +40,17 @@ public:
 private:
     struct Plan;
 
+    Status Prepare(int sourceWidth, int sourceHeight, int channels, int planes, PlaneColour colour);
+    // The next `count` rows, plane p's (if they come as planes) from p * planeBytes on.
+    void AddRows(const uint8_t* rows, size_t planeBytes, int count);
+
     Raster& target;
     const int x, y, width, height, orientation;
     std::unique_ptr<Plan> plan;  // none when nothing lands inside the target
-    size_t rowBytes = 0;         // of a source row
+    size_t rowBytes = 0;         // of a source row (of a plane's, when they come as planes)
+    int planes = 0;              // none when the rows come as pixels
     std::vector<uint8_t> band;
+    int bandRows = 0;  // rows of each plane in the band
 };
 
 // The whole of `source` through a ScaledDrawing.

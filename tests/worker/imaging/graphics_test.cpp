@@ -1,6 +1,9 @@
 // cGraphics over the library's surfaces: drawing onto itself, scaled draws, failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "tests/worker/imaging/support/fixture_chart.h"
 #include "tests/worker/imaging/support/fixture_picture.h"
 #include "tests/worker/imaging/support/imaging_handles.h"
 #include "tests/worker/imaging/support/jpeg_fixtures.h"
@@ -69,7 +72,7 @@ TEST(GraphicsDraw, OpaquePictureAtItsOwnSizeIsNotHeldTwice) {
 
 // Drawn smaller, a JPEG is decoded at the DCT scale the target needs and its rows go straight
 // to the resampler, so the decoded picture is never held; drawn from that decode held, the
-// pixels are the same.
+// pixels are the same but for rounding.
 TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
     TempFolder folder;
     JpegSpec spec;
@@ -94,7 +97,8 @@ TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
         }
     }
     const imaging::Raster& out = PixelsOf(streamed.Handle());
-    EXPECT_EQ(out.pixels, PixelsOf(held.Handle()).pixels);
+    // The rows go as the decoder's YCbCr planes, the held picture as RGB rounded.
+    EXPECT_LE(fixture::LargestDifference(out, PixelsOf(held.Handle())), 1);
     const std::pair<int, int> corners[] = {{1, 1}, {39, 1}, {1, 33}, {39, 33}};
     for (auto [x, y] : corners) {
         const Sample expected = Quadrants(x * 800 / 41, y * 600 / 35, 800, 600);
@@ -102,6 +106,59 @@ TEST(GraphicsDraw, JpegIsDecodedOnlyAsLargeAsTheTargetNeeds) {
         EXPECT_NEAR(got.r, expected[0], 12);
         EXPECT_NEAR(got.g, expected[1], 12);
         EXPECT_NEAR(got.b, expected[2], 12);
+    }
+}
+
+// Whatever planes the decoder gives (grey, YCbCr from a progressive or a restarted file, a
+// file cut off) draw as the held RGB decode draws, but for rounding.
+TEST(GraphicsDraw, JpegPlanesDrawAsTheirRgb) {
+    struct Case {
+        Colour colour;
+        bool progressive;
+        int restartRows;
+        double kept;  // of the file's bytes
+    };
+    const Case cases[] = {{Colour::Grey, false, 0, 1},
+                          {Colour::Rgb, true, 0, 1},
+                          {Colour::Rgb, false, 2, 1},
+                          {Colour::Rgb, false, 0, 0.6},
+                          {Colour::Grey, true, 0, 0.7}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        JpegSpec spec;
+        spec.width = 803;
+        spec.height = 597;
+        spec.quality = 85;
+        spec.colour = c.colour;
+        spec.progressive = c.progressive;
+        spec.restartRows = c.restartRows;
+        spec.pixel = [&](int x, int y) {
+            const uint8_t v = uint8_t(128 + 90 * std::sin(x * 0.05 + y * 0.03));
+            return Sample{v, uint8_t(x * 255 / 803), uint8_t(y * 255 / 597), 0};
+        };
+        std::vector<uint8_t> bytes = MakeJpeg(spec);
+        bytes.resize(size_t(double(bytes.size()) * c.kept));
+        WriteFile(folder / "in.jpg", bytes);
+        cBitmap source, streamed, held;
+        ASSERT_EQ(source.LoadFromFile(folder / "in.jpg"), imaging::Ok);
+        cGraphics surface;
+        for (cBitmap* target : {&streamed, &held}) {
+            ASSERT_EQ(target->CreateFromScan0(97, 71, 0, imaging::PixelFormat24bppRGB, nullptr), imaging::Ok);
+            ASSERT_EQ(surface.GetGraphicsContext(target->Handle()), imaging::Ok);
+            ASSERT_EQ(surface.SetInterpolationMode(imaging::InterpolationModeHighQualityBilinear),
+                      imaging::Ok);
+            if (target == &held) {
+                ASSERT_EQ(source.DecodeFor(97, 71), imaging::Ok);
+            }
+            ASSERT_EQ(surface.DrawImageRectI(source.Handle(), 0, 0, 97, 71), imaging::Ok);
+        }
+        const imaging::Raster &out = PixelsOf(streamed.Handle()), &want = PixelsOf(held.Handle());
+        EXPECT_LE(fixture::LargestDifference(out, want), 1) << int(c.colour) << c.progressive << c.kept;
+        // A grey picture comes out grey, and a cut one grey below what it holds.
+        const fixture::Rgba bottom = fixture::PixelAt(out, 48, 70);
+        if (c.colour == Colour::Grey || c.kept < 1) {
+            EXPECT_EQ(bottom.r, bottom.b) << int(c.colour) << c.kept;
+        }
     }
 }
 

@@ -317,6 +317,68 @@ TEST(Resample, ATurnedPictureDrawsAsThePictureTurnedFirst) {
     }
 }
 
+TEST(Resample, PlanesDrawWhatTheirPixelsDraw) {
+    // A decoder's planes (grey, RGB or YCbCr, rows padded, in bands that split the blocks of a
+    // large reduction) against the same picture's RGB pixels: turned, clipped, enlarged.
+    using imaging::PlaneColour;
+    struct Case {
+        int sw, sh, tw, th, x, y, band, orientation;
+        PlaneColour colour;
+    };
+    const Case cases[] = {{61, 47, 23, 29, 0, 0, 8, 1, PlaneColour::YCbCr},
+                          {61, 47, 23, 29, -5, 3, 3, 6, PlaneColour::YCbCr},
+                          {2400, 2100, 20, 17, 0, 0, 3, 1, PlaneColour::YCbCr},
+                          {2400, 2100, 20, 17, 2, 1, 5, 8, PlaneColour::Grey},
+                          {9, 14, 40, 33, -7, -6, 2, 3, PlaneColour::Rgb},
+                          {200, 90, 11, 13, 4, -2, 16, 1, PlaneColour::Grey}};
+    for (const Case& c : cases) {
+        const int planes = c.colour == PlaneColour::Grey ? 1 : 3;
+        const size_t stride = size_t(c.sw) + 5;
+        std::vector<uint8_t> planar(stride * size_t(c.sh) * size_t(planes));
+        // The pixels the planes stand for, each rounded, from smooth waves.
+        const Raster pixels = Make(c.sw, c.sh, 3, [&](int x, int y) {
+            auto wave = [&](double fx, double fy, double phase) {
+                return std::round(128 + 60 * std::sin(fx * x + fy * y + phase));
+            };
+            double v[3] = {wave(0.05, 0.02, 0), wave(0.01, 0.06, 1), wave(0.03, 0.03, 2)};
+            if (c.colour == PlaneColour::Grey) v[1] = v[2] = v[0];
+            if (c.colour == PlaneColour::YCbCr) {
+                v[1] = std::round((v[1] - 128) * 0.5);  // small enough for RGB to hold
+                v[2] = std::round((v[2] - 128) * 0.5);
+            }
+            for (int k = 0; k < planes; ++k)
+                planar[(size_t(k) * c.sh + size_t(y)) * stride + size_t(x)] =
+                    uint8_t(c.colour == PlaneColour::YCbCr && k > 0 ? v[k] + 128 : v[k]);
+            if (c.colour != PlaneColour::YCbCr)
+                return std::vector<uint8_t>{uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2])};
+            auto clamp = [](double x) { return uint8_t(std::clamp(std::round(x), 0.0, 255.0)); };
+            return std::vector<uint8_t>{clamp(v[0] + 1.402 * v[2]),
+                                        clamp(v[0] - 0.344136 * v[1] - 0.714136 * v[2]),
+                                        clamp(v[0] + 1.772 * v[1])};
+        });
+        Raster fromPixels = Black(36, 30), fromPlanes = Black(36, 30);
+        imaging::ScaledDrawing whole(fromPixels, c.x, c.y, c.tw, c.th, c.orientation);
+        ASSERT_EQ(whole.Begin(c.sw, c.sh, 3), imaging::Ok);
+        whole.Add(pixels.pixels.data(), c.sh);
+        imaging::ScaledDrawing drawing(fromPlanes, c.x, c.y, c.tw, c.th, c.orientation);
+        ASSERT_EQ(drawing.BeginPlanes(c.sw, c.sh, c.colour, stride), imaging::Ok);
+        for (int row = 0; row < c.sh; row += c.band) {
+            const int count = std::min(c.band, c.sh - row);
+            uint8_t* band = drawing.Rows(count);
+            for (int k = 0; k < planes; ++k)
+                std::copy_n(&planar[(size_t(k) * c.sh + size_t(row)) * stride], stride * size_t(count),
+                            band + size_t(k) * count * stride);
+            ASSERT_EQ(drawing.Take(count), imaging::Ok);
+        }
+        int worst = 0;
+        for (size_t i = 0; i < fromPlanes.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(fromPlanes.pixels[i]) - int(fromPixels.pixels[i])));
+        EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.tw << "x" << c.th << " planes " << planes
+                            << " turned " << c.orientation;
+        EXPECT_NE(fromPlanes.pixels, Black(36, 30).pixels);
+    }
+}
+
 TEST(Resample, StripesFinerThanTheOutputCanShowComeOutFlat) {
     // 0.35 cycles a pixel halved is above what the output can hold: a filter that lets it
     // through shows coarse false stripes (a triangle, 9 grey levels; this one about 1).

@@ -2,6 +2,7 @@
 // have drawn it, and the wizard's lines left as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -75,9 +76,16 @@ TEST_F(OneLoad, DrawsEachOutputAsItsOwnJobWould) {
             << i;
 
     // A JPEG is decoded once at the scale the larger output needs: that output is its own
-    // job's; the smaller comes from the larger decode, at its own size.
+    // job's but for rounding (its own job filters the decoder's YCbCr, the one load RGB); the
+    // smaller comes from the larger decode, at its own size.
     RunBoth("in.jpg", {{"-a", "100", "100", "74"}, {"-m", "70", "500", "330"}});
-    EXPECT_EQ(ReadBytes(box / "one-1.jpg"), ReadBytes(box / "own-1.jpg"));
+    std::optional<jpeg_fixture::Readback> one = ReadJpeg(box / "one-1.jpg"),
+                                          own = ReadJpeg(box / "own-1.jpg");
+    ASSERT_TRUE(one && own);
+    ASSERT_EQ(one->rgb.size(), own->rgb.size());
+    double difference = 0;
+    for (size_t i = 0; i < one->rgb.size(); ++i) difference += std::abs(one->rgb[i] - own->rgb[i]);
+    EXPECT_LT(difference / double(one->rgb.size()), 0.5);
     std::optional<jpeg_fixture::Readback> thumbnail = ReadJpeg(box / "one-0.jpg");
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 100);

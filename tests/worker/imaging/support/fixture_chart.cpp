@@ -111,6 +111,18 @@ double MeanDifference(const imaging::Raster& a, const imaging::Raster& b) {
     return sum / (3.0 * a.width * a.height);
 }
 
+int LargestDifference(const imaging::Raster& a, const imaging::Raster& b) {
+    if (a.width != b.width || a.height != b.height) return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const Rgba p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    return largest;
+}
+
 bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 std::string Quoted(const std::filesystem::path& path) {

@@ -32,6 +32,8 @@ struct StoredChart {
 double WorstPatchDeltaE(const imaging::Raster& raster, const Picture& chart);
 // The mean difference of the colour channels of two rasters of one size (255 when the sizes differ).
 double MeanDifference(const imaging::Raster& a, const imaging::Raster& b);
+// The largest difference of a colour channel between two rasters of one size (255 when the sizes differ).
+int LargestDifference(const imaging::Raster& a, const imaging::Raster& b);
 
 // Runs a command line of Debian's encoders (words already quoted), quietly; true when it succeeded.
 bool RunTool(const std::string& command);
