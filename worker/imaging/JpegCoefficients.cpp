@@ -8,7 +8,6 @@
 
 #include <jerror.h>
 
-#include "platform/PageMemory.h"
 #include "worker/imaging/Codec.h"
 #include "worker/imaging/JpegScans.h"
 
@@ -99,17 +98,17 @@ Store* Owner(j_common_ptr cinfo) {
     return static_cast<Store*>(cinfo->client_data);
 }
 
-// Routes the decompressor's whole-image coefficient arrays to `store`'s functions, keeping
+// Routes a (de)compressor's whole-image coefficient arrays to `store`'s functions, keeping
 // libjpeg's own realize, in `realize`, for the arrays of other kinds.
-void Route(jpeg_decompress_struct& cinfo, void* store, void (*&realize)(j_common_ptr),
+void Route(j_common_ptr cinfo, void* store, void (*&realize)(j_common_ptr),
            decltype(jpeg_memory_mgr::request_virt_barray) request,
            decltype(jpeg_memory_mgr::realize_virt_arrays) realizeArrays,
            decltype(jpeg_memory_mgr::access_virt_barray) access) {
-    cinfo.client_data = store;
-    realize = cinfo.mem->realize_virt_arrays;
-    cinfo.mem->request_virt_barray = request;
-    cinfo.mem->realize_virt_arrays = realizeArrays;
-    cinfo.mem->access_virt_barray = access;
+    cinfo->client_data = store;
+    realize = cinfo->mem->realize_virt_arrays;
+    cinfo->mem->request_virt_barray = request;
+    cinfo->mem->realize_virt_arrays = realizeArrays;
+    cinfo->mem->access_virt_barray = access;
 }
 
 [[noreturn]] void Fail(j_common_ptr cinfo, int code) {
@@ -126,7 +125,7 @@ CompactCoefficients::CompactCoefficients(std::vector<CoefficientUse> componentUs
 CompactCoefficients::~CompactCoefficients() = default;
 
 void CompactCoefficients::Install(jpeg_decompress_struct& cinfo) {
-    Route(cinfo, this, realize, Request, Realize, Access);
+    Route(reinterpret_cast<j_common_ptr>(&cinfo), this, realize, Request, Realize, Access);
 }
 
 jvirt_barray_ptr CompactCoefficients::Request(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
@@ -202,7 +201,9 @@ struct WholeCoefficients::Array {
     size_t bytes = 0;
     std::vector<JBLOCKROW> rowStarts;
 
-    ~Array() { platform::UnmapMemory(blocks, bytes); }
+    ~Array() {
+        if (blocks) FreeBlock(blocks, bytes);
+    }
 };
 
 WholeCoefficients::WholeCoefficients() = default;
@@ -210,7 +211,11 @@ WholeCoefficients::WholeCoefficients() = default;
 WholeCoefficients::~WholeCoefficients() = default;
 
 void WholeCoefficients::Install(jpeg_decompress_struct& cinfo) {
-    Route(cinfo, this, realize, Request, Realize, Access);
+    Route(reinterpret_cast<j_common_ptr>(&cinfo), this, realize, Request, Realize, Access);
+}
+
+void WholeCoefficients::Install(jpeg_compress_struct& cinfo) {
+    Route(reinterpret_cast<j_common_ptr>(&cinfo), this, realize, Request, Realize, Access);
 }
 
 jvirt_barray_ptr WholeCoefficients::Request(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
@@ -234,8 +239,8 @@ void WholeCoefficients::Realize(j_common_ptr cinfo) {
         const uint64_t blocks = uint64_t(array->blocksPerRow) * array->rows;
         if (blocks > SIZE_MAX / sizeof(JBLOCK)) Fail(cinfo, JERR_OUT_OF_MEMORY);
         array->bytes = size_t(blocks) * sizeof(JBLOCK);
-        // Mapped memory reads as zero, as a progressive picture's first scans need.
-        array->blocks = static_cast<JBLOCK*>(platform::MapMemory(array->bytes));
+        // It reads as zero, as a progressive picture's first scans need.
+        array->blocks = static_cast<JBLOCK*>(ZeroedBlock(array->bytes));
         if (!array->blocks) Fail(cinfo, JERR_OUT_OF_MEMORY);
         try {
             array->rowStarts.resize(array->rows);

@@ -43,10 +43,10 @@ private:
     void (*realize)(j_common_ptr) = nullptr;
 };
 
-// A JPEG's whole-image coefficient arrays, every coefficient kept, in memory mapped for them
-// (platform::MapMemory), which the system may back with large pages: libjpeg's own come from
-// malloc, and filling them a page fault every 4 KB took a fifth of a 12 MP progressive
-// picture's decoding time. The caller holds their bytes against the job's budget.
+// A JPEG's whole-image coefficient arrays, every coefficient kept, in ZeroedBlock's memory,
+// which the system may back with large pages: libjpeg's own come from malloc, and filling
+// them a page fault every 4 KB took a fifth of a 12 MP progressive picture's decoding time.
+// The caller holds their bytes against the job's budget.
 class WholeCoefficients {
 public:
     WholeCoefficients();
@@ -54,8 +54,9 @@ public:
     WholeCoefficients(const WholeCoefficients&) = delete;
     WholeCoefficients& operator=(const WholeCoefficients&) = delete;
 
-    // As CompactCoefficients::Install.
+    // As CompactCoefficients::Install; a compressor's before jpeg_start_compress.
     void Install(jpeg_decompress_struct& cinfo);
+    void Install(jpeg_compress_struct& cinfo);
 
     struct Array;
 

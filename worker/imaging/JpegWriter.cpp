@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "worker/imaging/JpegCoefficients.h"
 #include "worker/imaging/JpegErrors.h"
 
 namespace imaging {
@@ -30,6 +31,8 @@ struct JpegEncoder::Compressor {
 
     jpeg_compress_struct cinfo;
     JpegErrorManager errors;
+    // The coefficients held for fitting the Huffman tables, in blocks that may share large pages.
+    WholeCoefficients coefficients;
     bool failed = false;
 
     // Runs the libjpeg calls of `body` unless an earlier one failed; false when any did.
@@ -74,6 +77,7 @@ Status JpegEncoder::Begin(int w, int h, int c) {
         // budget has left (one kept at a 108 MP photograph's size) takes the standard ones.
         const uint64_t coefficientBytes = uint64_t(w) * uint64_t(h) * (fullChroma ? 6 : 3);
         cinfo.optimize_coding = coefficientBytes <= RemainingMemory() ? TRUE : FALSE;
+        if (cinfo.optimize_coding) jpeg->coefficients.Install(cinfo);
         cinfo.mem->max_memory_to_use = long(RemainingMemory());
         jpeg_start_compress(&cinfo, TRUE);
     });
