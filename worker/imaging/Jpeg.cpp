@@ -161,12 +161,16 @@ constexpr int kMaxPlaneLines = 4 * 8;
 // output's size (libjpeg scales a subsampled component's IDCT up to it where it can) and
 // nothing but the drawing is to convert them; none otherwise.
 std::optional<PlaneColour> PlanesTaken(const jpeg_decompress_struct& cinfo, bool converted) {
-    if (converted || cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size > kMaxPlaneLines)
-        return std::nullopt;
-    for (int i = 0; i < cinfo.num_components; ++i)
-        if (cinfo.comp_info[i].downsampled_width != cinfo.output_width ||
-            cinfo.comp_info[i].downsampled_height != cinfo.output_height)
+    // Every component's samples of an iMCU row must be the output's, across and down, so that
+    // libjpeg writes as many rows of each as it is given room for.
+    const int across = cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size;
+    const int down = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+    if (converted || down > kMaxPlaneLines) return std::nullopt;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        if (c.h_samp_factor * c.DCT_scaled_size != across || c.v_samp_factor * c.DCT_scaled_size != down)
             return std::nullopt;
+    }
     if (cinfo.num_components == 1 && cinfo.jpeg_color_space == JCS_GRAYSCALE) return PlaneColour::Grey;
     if (cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr) return PlaneColour::YCbCr;
     if (cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_RGB) return PlaneColour::Rgb;
