@@ -55,6 +55,14 @@ public:
     // Draws the whole picture scaled to width by height at (x, y) over `target` (as DrawScaled
     // does), from its rows as they decode when it can.
     Status DrawScaledOnto(Raster& target, int x, int y, int width, int height);
+    // Where DrawScaledOntoEach draws one copy of the picture.
+    struct Placement {
+        Raster* target = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // DrawScaledOnto for each placement, from one decode that covers the largest: its rows go to
+    // every drawing as they decode when they can, else the decode is held while each is drawn.
+    Status DrawScaledOntoEach(const std::vector<Placement>& placements);
 
     std::vector<uint32_t> palette;
 

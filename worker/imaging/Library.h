@@ -93,5 +93,13 @@ Status SetInterpolationMode(GraphicsHandle graphics, int32_t mode);
 Status DrawImageI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y);
 Status DrawImageRectI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width,
                       int32_t height);
+// One of the places DrawImageRectsI draws a picture: a surface and a rectangle on it.
+struct DrawnRect {
+    GraphicsHandle graphics = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// DrawImageRectI onto each of the rectangles, from one decode of the picture that covers the
+// largest (its rows handed to every drawing as they decode, where they can be).
+Status DrawImageRectsI(ImageHandle image, const std::vector<DrawnRect>& rects);
 
 }  // namespace imaging

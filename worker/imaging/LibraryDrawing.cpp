@@ -1,5 +1,7 @@
 // Drawing surfaces: each draws into one image of the library.
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "worker/imaging/Handles.h"
 #include "worker/imaging/Library.h"
@@ -26,6 +28,16 @@ void OverItself(Raster& raster) {
     }
 }
 
+// An opaque picture drawn whole at its size onto a new picture of its size is that picture:
+// it shares the decoder, whose rows can then go straight to the encoder, or its pixels change
+// hands, so that one kept at its size (a 108 MP photograph's 324 MB) is not held twice.
+bool BecomesTheSource(const Image& source, const Image& target, int32_t x, int32_t y, int32_t width,
+                      int32_t height) {
+    return target.IsBlank() && !target.HasAlpha() && !source.HasAlpha() && !source.Scalable() && x == 0 &&
+        y == 0 && width == target.Width() && height == target.Height() && width == source.Width() &&
+        height == source.Height();
+}
+
 Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!LibraryStarted()) return GdiplusNotInitialized;
     const Surface* surface = Surfaces().Find(graphics);
@@ -50,13 +62,7 @@ Status Draw(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, in
             DrawScaled(copy, *pixels, x, y, width, height);
             return Ok;
         }
-        // An opaque picture drawn whole at its size onto a new picture of its size is that
-        // picture: it shares the decoder, whose rows can then go straight to the encoder, or its
-        // pixels change hands, so that one kept at its size (a 108 MP photograph's 324 MB) is
-        // not held twice.
-        if (target->IsBlank() && !target->HasAlpha() && !source->HasAlpha() && !source->Scalable() &&
-            x == 0 && y == 0 && width == target->Width() && height == target->Height() &&
-            width == source->Width() && height == source->Height()) {
+        if (BecomesTheSource(*source, *target, x, y, width, height)) {
             if (source->DecodesRows(width, height)) {
                 target->ShareDecoder(*source);
                 return Ok;
@@ -114,6 +120,45 @@ Status DrawImageI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t
 Status DrawImageRectI(GraphicsHandle graphics, ImageHandle image, int32_t x, int32_t y, int32_t width,
                       int32_t height) {
     return Draw(graphics, image, x, y, width, height);
+}
+
+Status DrawImageRectsI(ImageHandle image, const std::vector<DrawnRect>& rects) {
+    if (!LibraryStarted()) return GdiplusNotInitialized;
+    Image* source = Images().Find(image);
+    if (!source) return InvalidParameter;
+    std::vector<Image::Placement> placements;
+    std::vector<Image*> targets;
+    bool oneByOne = false;
+    int32_t width = 0, height = 0;
+    for (const DrawnRect& rect : rects) {
+        const Surface* surface = Surfaces().Find(rect.graphics);
+        Image* target = surface ? Images().Find(surface->image) : nullptr;
+        if (!target || rect.width <= 0 || rect.height <= 0) return InvalidParameter;
+        // What Draw does otherwise (onto the picture itself, or as the picture) it does alone.
+        oneByOne = oneByOne || target == source ||
+            BecomesTheSource(*source, *target, rect.x, rect.y, rect.width, rect.height);
+        width = std::max(width, rect.width);
+        height = std::max(height, rect.height);
+        placements.push_back({nullptr, rect.x, rect.y, rect.width, rect.height});
+        targets.push_back(target);
+    }
+    try {
+        if (oneByOne) {
+            // One decode held for all, covering the largest.
+            const Raster* held = nullptr;
+            if (rects.size() > 1)
+                if (Status status = source->Pixels(width, height, held); status != Ok) return status;
+            for (const DrawnRect& r : rects)
+                if (Status status = Draw(r.graphics, image, r.x, r.y, r.width, r.height); status != Ok)
+                    return status;
+            return Ok;
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (Status status = targets[i]->MutablePixels(placements[i].target); status != Ok) return status;
+        return source->DrawScaledOntoEach(placements);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
 }
 
 }  // namespace imaging

@@ -499,6 +499,27 @@ Status ScaledDrawing::Take(int count) {
 
 void ScaledDrawing::Add(const uint8_t* source, int count) { AddRows(source, 0, count); }
 
+void ScaledDrawing::AddTaken(const ScaledDrawing& decoded, int count) {
+    AddRows(decoded.band.data(), decoded.rowBytes * size_t(decoded.bandRows), count);
+}
+
+Status DrawingsOfOneDecode::Begin(int width, int height, int channels) {
+    for (ScaledDrawing* drawing : drawings)
+        if (Status status = drawing->Begin(width, height, channels); status != Ok) return status;
+    return Ok;
+}
+
+Status DrawingsOfOneDecode::BeginPlanes(int width, int height, PlaneColour colour, size_t stride) {
+    for (ScaledDrawing* drawing : drawings)
+        if (Status status = drawing->BeginPlanes(width, height, colour, stride); status != Ok) return status;
+    return Ok;
+}
+
+Status DrawingsOfOneDecode::Take(int count) {
+    for (size_t i = 1; i < drawings.size(); ++i) drawings[i]->AddTaken(*drawings.front(), count);
+    return drawings.front()->Take(count);
+}
+
 void ScaledDrawing::AddRows(const uint8_t* source, size_t planeBytes, int count) {
     if (!plan) return;
     Plan& p = *plan;

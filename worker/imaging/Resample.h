@@ -36,6 +36,8 @@ public:
 
     // The next `count` rows of the source, tightly packed.
     void Add(const uint8_t* rows, int count);
+    // The rows `decoded`, a drawing of the same picture, took last: the first `count` of them.
+    void AddTaken(const ScaledDrawing& decoded, int count);
 
 private:
     struct Plan;
@@ -51,6 +53,22 @@ private:
     int planes = 0;              // none when the rows come as pixels
     std::vector<uint8_t> band;
     int bandRows = 0;  // rows of each plane in the band
+};
+
+// Several drawings of one picture from one decode: its rows are decoded into the first
+// drawing's room, and each of the others draws from there too.
+class DrawingsOfOneDecode : public RowSink {
+public:
+    explicit DrawingsOfOneDecode(std::vector<ScaledDrawing*> drawings) : drawings(std::move(drawings)) {}
+
+    Status Begin(int width, int height, int channels) override;
+    bool TakesPlanes() const override { return true; }
+    Status BeginPlanes(int width, int height, PlaneColour colour, size_t stride) override;
+    uint8_t* Rows(int count) override { return drawings.front()->Rows(count); }
+    Status Take(int count) override;
+
+private:
+    std::vector<ScaledDrawing*> drawings;  // one at least
 };
 
 // The whole of `source` through a ScaledDrawing.

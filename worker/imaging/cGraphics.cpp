@@ -41,6 +41,10 @@ int32_t cGraphics::DrawImageRectI(ImageHandle lBmpHandle, int32_t x, int32_t y, 
     return status.CheckStatus(imaging::DrawImageRectI(graphics, lBmpHandle, x, y, lWidth, lHeight));
 }
 
+int32_t cGraphics::DrawImageRectsI(ImageHandle lBmpHandle, const std::vector<imaging::DrawnRect>& rects) {
+    return status.CheckStatus(imaging::DrawImageRectsI(lBmpHandle, rects));
+}
+
 int32_t cGraphics::GetDC() { return status.CheckStatus(NotImplemented); }
 
 void cGraphics::ReleaseDC() { deviceContext = 0; }

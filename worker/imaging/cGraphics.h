@@ -3,6 +3,7 @@
 // used only while a cBitmap is alive.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "worker/imaging/GdiStatus.h"
 #include "worker/imaging/Library.h"
@@ -27,6 +28,8 @@ public:
     int32_t DrawImageI(imaging::ImageHandle lBmpHandle, int32_t x, int32_t y);
     int32_t DrawImageRectI(imaging::ImageHandle lBmpHandle, int32_t x, int32_t y, int32_t lWidth,
                            int32_t lHeight);
+    // DrawImageRectI onto several surfaces (this one's among them, or not) from one decode.
+    int32_t DrawImageRectsI(imaging::ImageHandle lBmpHandle, const std::vector<imaging::DrawnRect>& rects);
     // Gives the status (NotImplemented: no device contexts exist here).
     int32_t GetDC();
     static std::string GdiErrorString(int32_t lError) { return imaging::GdiErrorString(lError); }

@@ -2,7 +2,6 @@
 // have drawn it, and the wizard's lines left as they were.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,6 +43,14 @@ protected:
     void SetUp() override {
         WriteJpeg(box / "in.jpg", 790, 600);
         WriteBytes(box / "alpha.bmp", TranslucentBmp(37, 29));
+        // A progressive portrait photograph, stored on its side.
+        jpeg_fixture::JpegSpec turned;
+        turned.width = 803;
+        turned.height = 597;
+        turned.progressive = true;
+        turned.orientation = 6;
+        const std::vector<uint8_t> bytes = jpeg_fixture::MakeJpeg(turned);
+        WriteBytes(box / "turned.jpg", std::string(bytes.begin(), bytes.end()));
     }
 
     // The outputs of the one-load job, then each conversion as a job of its own.
@@ -75,21 +82,23 @@ TEST_F(OneLoad, DrawsEachOutputAsItsOwnJobWould) {
                   ReadBytes(box / ("own-" + std::to_string(i) + ".jpg")))
             << i;
 
-    // A JPEG is decoded once at the scale the larger output needs: that output is its own
-    // job's but for rounding (its own job filters the decoder's YCbCr, the one load RGB); the
-    // smaller comes from the larger decode, at its own size.
+    // A JPEG is decoded once at the scale the larger output needs and its rows go to both
+    // drawings as they come: that output is its own job's; the smaller comes from the larger
+    // decode, at its own size.
     RunBoth("in.jpg", {{"-a", "100", "100", "74"}, {"-m", "70", "500", "330"}});
-    std::optional<jpeg_fixture::Readback> one = ReadJpeg(box / "one-1.jpg"),
-                                          own = ReadJpeg(box / "own-1.jpg");
-    ASSERT_TRUE(one && own);
-    ASSERT_EQ(one->rgb.size(), own->rgb.size());
-    double difference = 0;
-    for (size_t i = 0; i < one->rgb.size(); ++i) difference += std::abs(one->rgb[i] - own->rgb[i]);
-    EXPECT_LT(difference / double(one->rgb.size()), 0.5);
+    EXPECT_EQ(ReadBytes(box / "one-1.jpg"), ReadBytes(box / "own-1.jpg"));
     std::optional<jpeg_fixture::Readback> thumbnail = ReadJpeg(box / "one-0.jpg");
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 100);
     EXPECT_EQ(thumbnail->height, 74);
+
+    // So is a turned one's, in either order of the outputs, turned as its own job turns it.
+    RunBoth("turned.jpg", {{"-m", "70", "500", "330"}, {"-a", "100", "100", "74"}});
+    EXPECT_EQ(ReadBytes(box / "one-0.jpg"), ReadBytes(box / "own-0.jpg"));
+    std::optional<jpeg_fixture::Readback> portrait = ReadJpeg(box / "one-0.jpg");
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->width, 245);
+    EXPECT_EQ(portrait->height, 330);
 }
 
 TEST_F(OneLoad, RefusesWhatItCannotDoWithoutWritingAnything) {
