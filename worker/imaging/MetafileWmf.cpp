@@ -55,17 +55,24 @@ size_t BitmapOffset(uint32_t function, uint32_t size) {
     }
 }
 
-// A bitmap whose header claims more pixels than any picture may have, or more colours than its
-// record holds, is damage.
+// A bitmap whose header is of no known size, or claims more pixels than any picture may have,
+// or more colours or (uncompressed) rows than its record holds, is damage: libwmf reads the
+// palette and the rows the header claims, a pixel at a time, whatever the record holds (a
+// 452-byte file claiming 1024 x 77056 pixels took 10 s).
 bool BitmapFits(const uint8_t* record, uint32_t size, uint32_t function) {
     const size_t at = BitmapOffset(function, size);
     if (at + 12 > size) return true;
+    const uint32_t header = ReadLe32(record + at);
+    if (header != 12 && header < 40) return false;
     const int64_t w = int32_t(ReadLe32(record + at + 4)), h = int32_t(ReadLe32(record + at + 8));
-    // libwmf reads a palette of as many colours as the header counts, whatever the record holds.
-    if (at + 36 <= size && ReadLe32(record + at) >= 40 &&
-        uint64_t(ReadLe32(record + at + 32)) * 4 > size - at)
-        return false;
-    return CheckDecodedSize(w, h < 0 ? -h : h) == Ok;
+    if (CheckDecodedSize(w, h < 0 ? -h : h) != Ok) return false;
+    if (header < 40 || at + 36 > size) return true;
+    if (uint64_t(ReadLe32(record + at + 32)) * 4 > size - at) return false;
+    const uint32_t bits = ReadLe16(record + at + 14), compression = ReadLe32(record + at + 16);
+    constexpr uint32_t kUncompressed = 0, kBitFields = 3;
+    if (compression != kUncompressed && compression != kBitFields) return true;
+    const uint64_t rowBytes = (uint64_t(w) * bits + 31) / 32 * 4;
+    return rowBytes * uint64_t(h < 0 ? -h : h) <= size - at - header;
 }
 
 using Extent = std::pair<int64_t, int64_t>;

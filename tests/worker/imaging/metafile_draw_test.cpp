@@ -129,6 +129,17 @@ TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
         dib[35] = 0x40;  // 2^30 colours claimed (found by fuzzing: libwmf took 3 GB for them)
         metafile.Bitmap(0, 0, 10, 10, dib);
     };
+    // Found by fuzzing: libwmf read the rows of 1024 x 77056 pixels that were not there for 10 s.
+    const auto rowsMissing = [](auto& metafile) {
+        std::vector<uint8_t> dib = fixture::Dib(1, 1, {0});
+        dib[5] = 0x04, dib[9] = 0x2D, dib[10] = 0x01;  // 1024 x 77056 pixels claimed
+        metafile.Bitmap(0, 0, 10, 10, dib);
+    };
+    const auto headerOfNoSize = [](auto& metafile) {
+        std::vector<uint8_t> dib = fixture::Dib(1, 1, {0});
+        dib[0] = 0;
+        metafile.Bitmap(0, 0, 10, 10, dib);
+    };
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
@@ -145,6 +156,8 @@ TEST(MetafileDamage, DrawsTheRecordsBeforeIt) {
         {"EmfHugeBitmap", redThenBlue(fixture::Emf(200, 150), hugeBitmap)},
         {"WmfHugeBitmap", redThenBlue(fixture::Wmf(200, 150), hugeBitmap)},
         {"WmfHugePalette", redThenBlue(fixture::Wmf(200, 150), hugePalette)},
+        {"WmfRowsMissing", redThenBlue(fixture::Wmf(200, 150), rowsMissing)},
+        {"WmfHeaderOfNoSize", redThenBlue(fixture::Wmf(200, 150), headerOfNoSize)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
