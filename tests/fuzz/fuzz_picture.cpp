@@ -1,7 +1,7 @@
 // One picture format through the worker's whole pipeline, as the wizard runs it on every
-// picture: load, the thumbnail job (exact size) and the display job (fit into a box), each
-// drawn and encoded to a file. PICTAVO_FUZZ_SIGNATURE ("OFFSET:HEX ...") names the bytes put
-// in place before each run, so that mutations stay inside this format's decoder.
+// picture: one load, then the thumbnail job (exact size) and the display job (fit into a box)
+// drawn from it and each encoded to a file. PICTAVO_FUZZ_SIGNATURE ("OFFSET:HEX ...") names
+// the bytes put in place before each run, so that mutations stay inside this format's decoder.
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -57,19 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::copy(part.begin(), part.end(), bytes.begin() + long(offset));
     }
     const std::string input = scratch.folder / "input";
-    const std::string output = scratch.folder / "output.jpg";
+    const std::string thumbnail = scratch.folder / "thumbnail.jpg", display = scratch.folder / "display.jpg";
     std::ofstream(input, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
 
-    modResize::LoadSourcePicture(input);
-    modResize::SetExactSize(100, 74);
-    modResize::SaveResizedJpeg(output, 100);
+    // Both jobs from one load, as the wizard asks for them.
     modResize::LoadSourcePicture(input);
     try {
         modResize::FitIntoBox(500, 330);
     } catch (const std::exception&) {
         return 0;  // the worker shows a message and ends here
     }
-    modResize::SaveResizedJpeg(output, 70);
+    modResize::SaveResizedJpegs(
+        {{thumbnail, 100, 100, 74}, {display, 70, modResize::TargetWidth, modResize::TargetHeight}});
     return 0;
 }
