@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
+#include "platform/CpuFeatures.h"
 #include "worker/imaging/Orientation.h"
 
 namespace imaging {
@@ -161,9 +163,24 @@ void PutRounded(Float4 v, uint8_t* out) {
     for (int k = 0; k < 3; ++k) out[k] = uint8_t(i[k]);
 }
 
-// The loops that take most of the time come in a variant for processors with AVX2 and FMA too,
-// chosen at run time.
-#define PICTAVO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+// The loops that take most of the time (each `nameLoop`, inlined) come in a variant for
+// processors with AVX2 and FMA too, `name` choosing by what the C library found at start.
+// (GCC's target_clones asks the processor again at every start: a dozen CPUID instructions,
+// which this machine's hypervisor traps at 10 us each, a tenth of a millisecond a run.)
+const bool kWideVectors = platform::RunsX86_64V3();
+#define PICTAVO_VECTOR_VARIANTS(name)                                                                        \
+    template <class... Args>                                                                                 \
+    __attribute__((target("arch=x86-64-v3"))) void name##Wide(Args&&... args) {                              \
+        name##Loop(std::forward<Args>(args)...);                                                             \
+    }                                                                                                        \
+    template <class... Args>                                                                                 \
+    void name##Narrow(Args&&... args) {                                                                      \
+        name##Loop(std::forward<Args>(args)...);                                                             \
+    }                                                                                                        \
+    template <class... Args>                                                                                 \
+    void name(Args&&... args) {                                                                              \
+        kWideVectors ? name##Wide(std::forward<Args>(args)...) : name##Narrow(std::forward<Args>(args)...);  \
+    }
 
 // An intermediate row is held as one plane of floats per channel, so that the filter across
 // multiplies kLanes neighbouring values of a channel by kLanes weights at once. Each plane is
@@ -171,17 +188,19 @@ void PutRounded(Float4 v, uint8_t* out) {
 //
 // Sets a row of n three-channel pixels apart into the planes at `r`, `g` and `b`: a plain loop
 // that becomes vector code.
-PICTAVO_VECTOR_CLONES void SplitColour(const uint8_t* in, size_t n, float* r, float* g, float* b) {
+[[gnu::always_inline]] inline void SplitColourLoop(const uint8_t* in, size_t n, float* r, float* g,
+                                                   float* b) {
     for (size_t i = 0; i < n; ++i) {
         r[i] = in[3 * i];
         g[i] = in[3 * i + 1];
         b[i] = in[3 * i + 2];
     }
 }
+PICTAVO_VECTOR_VARIANTS(SplitColour)
 
 // SplitColour for pixels with alpha, their colour premultiplied by it.
-PICTAVO_VECTOR_CLONES void SplitPremultiplied(const uint8_t* in, size_t n, float* r, float* g, float* b,
-                                              float* a) {
+[[gnu::always_inline]] inline void SplitPremultipliedLoop(const uint8_t* in, size_t n, float* r, float* g,
+                                                          float* b, float* a) {
     for (size_t i = 0; i < n; ++i) {
         const float alpha = in[4 * i + 3];
         r[i] = alpha * (1.0f / 255) * in[4 * i];
@@ -190,12 +209,14 @@ PICTAVO_VECTOR_CLONES void SplitPremultiplied(const uint8_t* in, size_t n, float
         a[i] = alpha;
     }
 }
+PICTAVO_VECTOR_VARIANTS(SplitPremultiplied)
 
 // Sets n floats to the values of n bytes (or, with `add`, adds those): a plain loop that becomes
 // vector code, which for bytes turned into floats pays most on AVX2.
-PICTAVO_VECTOR_CLONES void AddBytes(bool add, const uint8_t* in, size_t n, float* sums) {
+[[gnu::always_inline]] inline void AddBytesLoop(bool add, const uint8_t* in, size_t n, float* sums) {
     for (size_t i = 0; i < n; ++i) sums[i] = (add ? sums[i] : 0.0f) + float(in[i]);
 }
+PICTAVO_VECTOR_VARIANTS(AddBytes)
 
 // Source pixels summed at a time by AverageBlock, which keeps their sums in floats.
 constexpr int kChunk = 1024;
@@ -281,13 +302,14 @@ void Put(Float4 v, int tc, uint8_t* out) {
 
 // Put for a row of n opaque pixels onto a target without alpha: a plain loop that becomes
 // vector code.
-PICTAVO_VECTOR_CLONES void PutOpaque(const float* in, size_t n, uint8_t* out) {
+[[gnu::always_inline]] inline void PutOpaqueLoop(const float* in, size_t n, uint8_t* out) {
     for (size_t i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k) out[3 * i + k] = uint8_t(std::clamp(in[4 * i + k] + 0.5f, 0.0f, 255.0f));
 }
+PICTAVO_VECTOR_VARIANTS(PutOpaque)
 
 // Turns n filtered pixels of JFIF YCbCr (four floats each) into RGB, in place.
-PICTAVO_VECTOR_CLONES void YCbCrToRgb(float* px, size_t n) {
+[[gnu::always_inline]] inline void YCbCrToRgbLoop(float* px, size_t n) {
     for (size_t i = 0; i < n; ++i, px += 4) {
         const float luma = px[0], cb = px[1] - 128, cr = px[2] - 128;
         px[0] = luma + 1.402f * cr;
@@ -295,6 +317,7 @@ PICTAVO_VECTOR_CLONES void YCbCrToRgb(float* px, size_t n) {
         px[2] = luma + 1.772f * cb;
     }
 }
+PICTAVO_VECTOR_VARIANTS(YCbCrToRgb)
 
 // Turns n filtered grey pixels (four floats each) into RGB, in place.
 void GreyToRgb(float* px, size_t n) {
@@ -327,9 +350,9 @@ template <int WC>
     }
 }
 
-// FilterRow for pixels of `wc` channels (the variants cannot be templates).
-PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, size_t plane, const Axis& across,
-                                        float* out) {
+// FilterRow for pixels of `wc` channels.
+[[gnu::always_inline]] inline void FilterAcrossLoop(const float* line, int wc, size_t plane,
+                                                    const Axis& across, float* out) {
     if (wc == 1)
         FilterRow<1>(line, plane, across, out);
     else if (wc == 3)
@@ -337,14 +360,15 @@ PICTAVO_VECTOR_CLONES void FilterAcross(const float* line, int wc, size_t plane,
     else
         FilterRow<4>(line, plane, across, out);
 }
+PICTAVO_VECTOR_VARIANTS(FilterAcross)
 
 // Values summed down at a time by SumRows, kept in registers over all the rows.
 constexpr int kColumns = 8 * kLanes;
 
 // Sets `sum` to the weighted sum of `count` rows of n values (a multiple of kColumns), a block
 // of columns at a time through every row, so that each sum is stored once.
-PICTAVO_VECTOR_CLONES void SumRows(const float* const* rows, const float* weights, int count, size_t n,
-                                   float* sum) {
+[[gnu::always_inline]] inline void SumRowsLoop(const float* const* rows, const float* weights, int count,
+                                               size_t n, float* sum) {
     for (size_t i = 0; i < n; i += kColumns) {
         Float8 acc[kColumns / kLanes] = {};
         for (int t = 0; t < count; ++t)
@@ -356,6 +380,7 @@ PICTAVO_VECTOR_CLONES void SumRows(const float* const* rows, const float* weight
         for (int k = 0; k < kColumns / kLanes; ++k) Store(acc[k], sum + i + k * kLanes);
     }
 }
+PICTAVO_VECTOR_VARIANTS(SumRows)
 
 }  // namespace
 

@@ -1,0 +1,19 @@
+#include "platform/CpuFeatures.h"
+
+#if defined(__x86_64__)
+#include <sys/platform/x86.h>
+#endif
+
+namespace platform {
+
+bool RunsX86_64V3() {
+#if defined(__x86_64__)
+    return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(FMA) && CPU_FEATURE_ACTIVE(BMI1) &&
+        CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(F16C) && CPU_FEATURE_ACTIVE(LZCNT) &&
+        CPU_FEATURE_ACTIVE(MOVBE);
+#else
+    return false;
+#endif
+}
+
+}  // namespace platform
