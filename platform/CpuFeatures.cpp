@@ -1,7 +1,10 @@
 #include "platform/CpuFeatures.h"
 
 #if defined(__x86_64__)
+// The header spells C's boolean type, which GCC's C++ takes and clang's does not.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
 #endif
 
 namespace platform {
