@@ -54,7 +54,6 @@ constexpr size_t kSharedBytes = size_t{2} << 20;
 class SharedPages {
 public:
     void* Carve(size_t bytes) {
-#ifndef PICTAVO_SANITIZED
         const size_t rounded = (bytes + 63) / 64 * 64;
         if (!pages || bytes < kSharedBlock) return nullptr;
         size_t at = used.load();
@@ -62,11 +61,6 @@ public:
             if (rounded > kSharedBytes - at) return nullptr;
         } while (!used.compare_exchange_weak(at, at + rounded));
         return pages + at;
-#else
-        // A sanitizer checks the bounds of calloc's blocks only.
-        static_cast<void>(bytes);
-        return nullptr;
-#endif
     }
     bool Holds(const void* block) const {
         const auto* p = static_cast<const uint8_t*>(block);
@@ -74,7 +68,12 @@ public:
     }
 
 private:
+#ifndef PICTAVO_SANITIZED
     uint8_t* const pages = static_cast<uint8_t*>(platform::MapMemory(kSharedBytes));
+#else
+    // A sanitizer checks the bounds of calloc's blocks only.
+    uint8_t* const pages = nullptr;
+#endif
     std::atomic<size_t> used{0};
 };
 

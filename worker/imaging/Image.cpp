@@ -1,7 +1,5 @@
 #include "worker/imaging/Image.h"
 
-#include <algorithm>
-
 #include "worker/imaging/Library.h"
 #include "worker/imaging/Orientation.h"
 #include "worker/imaging/Resample.h"
@@ -81,32 +79,18 @@ Status Image::DrawScaledOnto(Raster& target, int x, int y, int width, int height
     return Ok;
 }
 
-Status Image::DrawScaledOntoEach(const std::vector<Placement>& placements) {
-    int width = 0, height = 0;
-    for (const Placement& placement : placements) {
-        width = std::max(width, placement.width);
-        height = std::max(height, placement.height);
+Status Image::DrawScaledOntoEach(const std::vector<Placement>& placements, int minWidth, int minHeight) {
+    const int orientation = decoder->Orientation();
+    const bool swap = SwapsAxes(orientation);
+    std::vector<std::unique_ptr<ScaledDrawing>> drawings;
+    std::vector<ScaledDrawing*> each;
+    for (const Placement& p : placements) {
+        drawings.push_back(
+            std::make_unique<ScaledDrawing>(*p.target, p.x, p.y, p.width, p.height, orientation));
+        each.push_back(drawings.back().get());
     }
-    if (placements.size() > 1 && DrawsFromRows(width, height)) {
-        const int orientation = decoder->Orientation();
-        const bool swap = SwapsAxes(orientation);
-        std::vector<std::unique_ptr<ScaledDrawing>> drawings;
-        std::vector<ScaledDrawing*> each;
-        for (const Placement& p : placements) {
-            drawings.push_back(
-                std::make_unique<ScaledDrawing>(*p.target, p.x, p.y, p.width, p.height, orientation));
-            each.push_back(drawings.back().get());
-        }
-        DrawingsOfOneDecode all(std::move(each));
-        return decoder->DecodeRows(swap ? height : width, swap ? width : height, all);
-    }
-    const Raster* held = nullptr;
-    if (placements.size() > 1)
-        if (Status status = Pixels(width, height, held); status != Ok) return status;
-    for (const Placement& p : placements)
-        if (Status status = DrawScaledOnto(*p.target, p.x, p.y, p.width, p.height); status != Ok)
-            return status;
-    return Ok;
+    DrawingsOfOneDecode all(std::move(each));
+    return decoder->DecodeRows(swap ? minHeight : minWidth, swap ? minWidth : minHeight, all);
 }
 
 Status Image::TakePixels(Raster& out) {

@@ -60,9 +60,9 @@ public:
         Raster* target = nullptr;
         int x = 0, y = 0, width = 0, height = 0;
     };
-    // DrawScaledOnto for each placement, from one decode that covers the largest: its rows go to
-    // every drawing as they decode when they can, else the decode is held while each is drawn.
-    Status DrawScaledOntoEach(const std::vector<Placement>& placements);
+    // DrawScaledOnto for each placement, from one decode that covers minWidth by minHeight (the
+    // largest), its rows handed to every drawing as they decode; only when DrawsFromRows.
+    Status DrawScaledOntoEach(const std::vector<Placement>& placements, int minWidth, int minHeight);
 
     std::vector<uint32_t> palette;
 

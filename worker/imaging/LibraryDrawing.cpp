@@ -143,19 +143,20 @@ Status DrawImageRectsI(ImageHandle image, const std::vector<DrawnRect>& rects) {
         targets.push_back(target);
     }
     try {
-        if (oneByOne) {
-            // One decode held for all, covering the largest.
-            const Raster* held = nullptr;
-            if (rects.size() > 1)
-                if (Status status = source->Pixels(width, height, held); status != Ok) return status;
-            for (const DrawnRect& r : rects)
-                if (Status status = Draw(r.graphics, image, r.x, r.y, r.width, r.height); status != Ok)
+        if (!oneByOne && source->DrawsFromRows(width, height)) {
+            for (size_t i = 0; i < rects.size(); ++i)
+                if (Status status = targets[i]->MutablePixels(placements[i].target); status != Ok)
                     return status;
-            return Ok;
+            return source->DrawScaledOntoEach(placements, width, height);
         }
-        for (size_t i = 0; i < rects.size(); ++i)
-            if (Status status = targets[i]->MutablePixels(placements[i].target); status != Ok) return status;
-        return source->DrawScaledOntoEach(placements);
+        // One decode held for all, covering the largest.
+        const Raster* held = nullptr;
+        if (rects.size() > 1)
+            if (Status status = source->Pixels(width, height, held); status != Ok) return status;
+        for (const DrawnRect& r : rects)
+            if (Status status = Draw(r.graphics, image, r.x, r.y, r.width, r.height); status != Ok)
+                return status;
+        return Ok;
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }

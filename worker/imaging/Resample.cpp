@@ -166,7 +166,7 @@ void PutRounded(Float4 v, uint8_t* out) {
 // The loops that take most of the time (each `nameLoop`, inlined) come in a variant for
 // processors with AVX2 and FMA too, `name` choosing by what the C library found at start.
 // (GCC's target_clones asks the processor again at every start: a dozen CPUID instructions,
-// which this machine's hypervisor traps at 10 us each, a tenth of a millisecond a run.)
+// which a virtual machine's hypervisor may trap at 10 us each, a tenth of a millisecond a run.)
 const bool kWideVectors = platform::RunsX86_64V3();
 #define PICTAVO_VECTOR_VARIANTS(name)                                                                        \
     template <class... Args>                                                                                 \
